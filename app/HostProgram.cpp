@@ -29,6 +29,12 @@ class HostProgram::Router : public PacketConsumer, public RawInputTap {
   void OfferRawInput(const std::uint8_t* bytes, int count) override {
     host_.stream_.OfferRawInput(bytes, count);
   }
+  void AcceptUploadBlock(const std::array<std::uint8_t, kUploadBlockPacketSize>& block) override {
+    host_.runFiles_.upload.AcceptUploadBlock(block);
+  }
+  void AcceptDirectoryEntry(const std::array<std::uint8_t, kDirectoryEntryPacketSize>& entry) override {
+    host_.runFiles_.directory.AcceptDirectoryEntry(entry);
+  }
 
  private:
   HostProgram& host_;
@@ -52,6 +58,12 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
           DataStatusLabels{dataStatusTab_.MTypeLabel, dataStatusTab_.MStatusLabel,
                            dataStatusTab_.MFileSizeLabel, dataStatusTab_.Analog}}),
       extraction_(RunExtraction::Wiring{uploadTab_, prompter, main_.ToggleDebug, main_.AddPad1}),
+      runFiles_(LoggerRunFiles::Wiring{
+          RunUpload::Wiring{uploadTab_, main_.TSUpload, main_.TTimeout, prompter, commands_,
+                            [this](const std::string& path, int choice) {
+                              extraction_.ExtractRunFile(path, choice);
+                            }},
+          [this] { return LoggerStanding{loggerState_.operationState, loggerState_.shortName}; }}),
       password_(prompter),
       hardware_(HardwareConfiguration::Wiring{
           hardwareTab_, commands_, prompter, password_, recordFiles_,
@@ -184,7 +196,6 @@ void HostProgram::WireMenu() {
   };
   on(main_.HardwareConfig, hardwareConfigClick);
   on(main_.AnalogCal, analogCalClick);
-  on(main_.MenuPlotSetup, [this] { MenuPlotSetupClick(); });
   on(main_.MenuTestOneSerialPort, [this] { portTest_.MenuTestOneSerialPortClick(); });
   hardwareTab_.BTDoneWithHardware.OnClick = [hardwareConfigClick](Control&) { hardwareConfigClick(); };
   analogTab_.BTDoneWithAnalog.OnClick = [analogCalClick](Control&) { analogCalClick(); };
@@ -214,14 +225,9 @@ void HostProgram::StartUp() {
   link_.StartUp();
   stream_.StartUp();
   ShowFirstPage();
+  runFiles_.directory.ClearRunDirectory();
   setup_.Startup();
   analog_.StartUp();
-}
-
-// The tab is shown exactly while its menu item is checked.
-void HostProgram::MenuPlotSetupClick() {
-  main_.MenuPlotSetup.SetChecked(!main_.MenuPlotSetup.Checked());
-  main_.TSPlotSetup.SetVisible(main_.MenuPlotSetup.Checked());
 }
 
 // The single-port test watches what the logger sends back, raw.
@@ -322,7 +328,7 @@ void HostProgram::Timer1000msTimer() {
   stream_.RecordingStatusTick();
   stream_.UnitLinesTick();
   link_.ShowModErrors(stream_.ModErrorsTotal());
-  // Upload watchdog line and upload sequencing: later.
+  runFiles_.upload.UploadTick();
   pcLogger_.ShowSampleInterval();
   link_.ShowLoops(tickCount_, skippedTicks_);
   tickCount_ = 0;
@@ -331,11 +337,11 @@ void HostProgram::Timer1000msTimer() {
 }
 
 void HostProgram::PageControl1Change() {
-  // Emptying the run list on the Upload tab: later.
   stream_.PageChanged();
+  runFiles_.directory.PageChanged(main_.PageControl1.ActivePage() == &main_.TSUpload);
 }
 
-void HostProgram::TTimeoutTimer() {}
+void HostProgram::TTimeoutTimer() { runFiles_.upload.TTimeoutTimer(); }
 
 void HostProgram::BTExitClick() {
   prompter_.Sound(Beep::Question);

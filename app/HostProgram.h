@@ -38,6 +38,7 @@
 #include "stream/DataStream.h"
 #include "stream/PcPortSlots.h"
 #include "stream/PendingAnnotation.h"
+#include "upload/LoggerRunFiles.h"
 #include "upload/RunExtraction.h"
 #include "upload/UploadForms.h"
 
@@ -99,6 +100,7 @@ class HostProgram {
   PortTest& PortTesting() { return portTest_; }
   UploadTab& Upload() { return uploadTab_; }
   RunExtraction& Extraction() { return extraction_; }
+  LoggerRunFiles& RunFiles() { return runFiles_; }
   DataStream& Stream() { return stream_; }
   SerialPortService& Ports() { return ports_; }
   ReceivePump& Pump() { return pump_; }
@@ -116,7 +118,6 @@ class HostProgram {
   std::string ConfigFolder() const;
   void ResetPortTables();
   void ShowFirstPage();
-  void MenuPlotSetupClick();
   void ShowRawLoggerData();
 
   Clock& clock_;
@@ -138,6 +139,7 @@ class HostProgram {
   AnalogTab analogTab_;
   UploadTab uploadTab_;
   RunExtraction extraction_;
+  LoggerRunFiles runFiles_;
   FactoryPassword password_;
   HardwareConfiguration hardware_;
   AnalogCalibration analog_;

@@ -16,6 +16,8 @@
 #include "protocol/HardwareConfigRecord.h"
 #include "protocol/PortTestFrame.h"
 #include "protocol/PacketFramer.h"
+#include "protocol/RunDirectoryEntry.h"
+#include "protocol/RunUploadBlock.h"
 #include "protocol/SetupRecord.h"
 #include "protocol/StatusRecord.h"
 
@@ -68,6 +70,17 @@ void DecodeFramed(std::span<const std::uint8_t> packet, PacketType type) {
       Check(AnalogCalRecord::Decode(packet).has_value());
       CheckRoundTrip<AnalogCalRecord>(packet);
       break;
+    case PacketType::DirectoryEntry:
+      Check(RunDirectoryEntry::Decode(packet).has_value());
+      CheckRoundTrip<RunDirectoryEntry>(packet);
+      break;
+    case PacketType::UploadBlock: {
+      const auto block = RunUploadBlock::Decode(packet);
+      Check(block.has_value());
+      CheckRoundTrip<RunUploadBlock>(packet);
+      Check(block->FileBytes().size() <= block->data.size());
+      break;
+    }
     default:
       Check(HoldsPacket(packet, type));
       break;
@@ -121,6 +134,8 @@ void DecodeEverywhere(const Bytes& input) {
     CheckRoundTrip<HardwareConfigRecord>(rest);
     CheckRoundTrip<AnalogCalRecord>(rest);
     CheckRoundTrip<PortTestFrame>(rest);
+    CheckRoundTrip<RunDirectoryEntry>(rest);
+    CheckRoundTrip<RunUploadBlock>(rest);
   }
 }
 

@@ -1,6 +1,7 @@
 // Fuzzes the simulated logger with what a host might send: chunks of bytes
 // (some with their frame and setup lookalikes sealed, so commands and setups
 // get through), the clock moved on and the output checked between chunks.
+// Some loggers hold a run in their flash, served with the faults of an upload.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,7 @@ void CheckOutput(const std::vector<OutgoingPacket>& out, const SimOptions& o) {
     Check(type != PacketType::None);
     if (type != PacketType::Data) {
       Check(static_cast<int>(b.size()) == FixedPacketSize(type));
-      Check(HoldsPacket(b, type));
+      Check(HoldsPacket(b, type) || (type == PacketType::UploadBlock && o.uploadCorruptRate > 0));
       continue;
     }
     const std::optional<DataPacket> data = DataPacket::Decode(b);
@@ -84,6 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[1] & 0x80) o.packetGapRate = o.packetRepeatRate = o.packetCorruptRate = 0.3;
   o.seed = data[2];
   o.statusPeriodMs = 200 + 100 * (data[2] % 10);
+  if (data[2] & 0x80) {
+    // A run in the flash to ask for, and the faults of its upload.
+    o.runs = 1;
+    o.uploadCorruptRate = o.uploadAckLossRate = o.uploadIgnoreRate = 0.2;
+    o.uploadStallMs = 2000;
+    o.directorySizeError = -3;
+  }
   FakeClock clock(kJulyNoonUtc);
   SimLogger logger(o, clock);
   std::int64_t now = 0;

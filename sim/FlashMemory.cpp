@@ -41,11 +41,21 @@ void FlashMemory::StartRun() {
   other_ = File{};
 }
 
-void FlashMemory::KeepRun() { kept_ += RunBytes(); }
+void FlashMemory::KeepRun(std::int16_t runNumber, std::vector<std::uint8_t> file) {
+  kept_ += static_cast<std::int64_t>(file.size());
+  runs_.push_back(StoreRun(runNumber, std::move(file)));
+}
 
 void FlashMemory::Erase() {
   kept_ = 0;
+  runs_.clear();
   StartRun();
+}
+
+const StoredRun* FlashMemory::FindRun(int runNumber) const {
+  for (const StoredRun& r : runs_)
+    if (r.runNumber == runNumber) return &r;
+  return nullptr;
 }
 
 std::int64_t FlashMemory::RunBytes() const {

@@ -1,11 +1,13 @@
-// The logger's flash as the status record shows it: the present run's files (per
-// serial port, analog, other) and the space the runs kept before it take.
+// The logger's flash: the run files it keeps, and the present run's files (per
+// serial port, analog, other) as the status record shows them while it grows.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "protocol/SetupRecord.h"
+#include "sim/StoredRun.h"
 
 namespace qv {
 
@@ -17,9 +19,13 @@ class FlashMemory {
   void Record(const SetupBytes& setup, int model, std::int64_t ms);
   // A new run starts with empty files.
   void StartRun();
-  // The present run's files stay where they are.
-  void KeepRun();
+  // The present run is over; its run file stays in the flash.
+  void KeepRun(std::int16_t runNumber, std::vector<std::uint8_t> file);
   void Erase();
+
+  const std::vector<StoredRun>& Runs() const { return runs_; }
+  // The kept run of that number; nullptr when there is none.
+  const StoredRun* FindRun(int runNumber) const;
 
   std::int64_t Total() const { return total_; }
   // Free space, counting the present run while it is being recorded.
@@ -39,6 +45,7 @@ class FlashMemory {
 
   std::int64_t total_;
   std::int64_t kept_ = 0;
+  std::vector<StoredRun> runs_;
   std::array<File, 9> ports_{};  // 1..8
   File analog_;
   File other_;

@@ -14,6 +14,11 @@ std::size_t LinePacer::Allowance(std::int64_t nowMs, std::int32_t baud) {
   return static_cast<std::size_t>(credit_);
 }
 
+void LinePacer::Restart(std::int64_t nowMs) {
+  credit_ = 0.0;
+  lastMs_ = std::max(lastMs_, nowMs);
+}
+
 void LinePacer::Spend(std::size_t bytes) {
   credit_ = std::max(0.0, credit_ - static_cast<double>(bytes));
 }

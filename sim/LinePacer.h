@@ -9,7 +9,7 @@ namespace qv {
 
 class LinePacer {
  public:
-  // Credit a quiet line may have saved up: a late pass catches up this much.
+  // Credit a line with bytes waiting may have saved up: a late pass catches up this much.
   static constexpr std::int64_t kBurstMs = 100;
 
   static std::int32_t BytesPerSecond(std::int32_t baud) { return baud > 0 ? baud / 10 : 0; }
@@ -18,6 +18,9 @@ class LinePacer {
   std::size_t Allowance(std::int64_t nowMs, std::int32_t baud);
   // Bytes that went out.
   void Spend(std::size_t bytes);
+  // The line was idle and has bytes to send from `nowMs` on: an idle line
+  // saves nothing, the first byte cannot leave before it was queued.
+  void Restart(std::int64_t nowMs);
 
  private:
   std::int64_t lastMs_ = -1;

@@ -62,25 +62,30 @@ void LoggerEnd::Step(std::int64_t nowMs, const LineSetting& host,
     }
     intact = intact && type == PacketType::Data &&
              ChecksumValid(packet.bytes.data(), packet.bytes.size());
-    Queue(QueuedPacket{std::move(packet.bytes), packet.line, 0, intact, false}, type);
+    Queue(QueuedPacket{std::move(packet.bytes), packet.line, 0, intact, false}, type, nowMs);
   }
 }
 
-void LoggerEnd::Queue(QueuedPacket packet, PacketType type) {
+void LoggerEnd::Queue(QueuedPacket packet, PacketType type, std::int64_t nowMs) {
   // Data and status that find the logger's output buffer full are lost, as
   // when a chain produces more than its line carries; replies wait their turn.
-  // Room for a status record is kept, so data alone cannot crowd status out.
+  // Room for a status record is kept, so data alone cannot crowd status out;
+  // nor do replies (an upload block is more than a second at 9600 baud).
   const std::size_t size = packet.bytes.size();
   const auto buffer = static_cast<std::size_t>(
       LinePacer::BytesPerSecond(logger_.Line().baud) * kOutputBufferMs / 1000);
   const bool periodic = type == PacketType::Data || type == PacketType::Status;
   const std::size_t limit = buffer + (type == PacketType::Status ? kStatusPacketSize : 0);
-  if (periodic && queuedBytes_ > 0 && queuedBytes_ + size > limit) {
+  const std::size_t periodicQueued = queuedBytes_ - replyBytes_;
+  if (periodic && periodicQueued > 0 && periodicQueued + size > limit) {
     ++(type == PacketType::Data ? counts_.dataPacketsOverrun : counts_.statusOverrun);
     return;
   }
   if (queuedBytes_ + size > kPendingLimit) return;
+  if (queue_.empty()) pacer_.Restart(nowMs);
+  packet.reply = !periodic;
   queuedBytes_ += size;
+  if (packet.reply) replyBytes_ += size;
   queue_.push_back(std::move(packet));
 }
 
@@ -109,6 +114,7 @@ void LoggerEnd::Deliver(std::int64_t nowMs, const HostSink& toHost) {
       if (q.garbled) ++counts_.packetsGarbled;
       if (q.intact && !q.garbled) sent_.Add(q.bytes);
       queuedBytes_ -= q.bytes.size();
+      if (q.reply) replyBytes_ -= q.bytes.size();
       queue_.pop_front();
     } else if (taken < want) {
       break;  // the host's end is full
@@ -137,6 +143,9 @@ SimSnapshot LoggerEnd::Snapshot() const {
   s.hardware = logger_.Factory().Hardware();
   s.calibration = logger_.Factory().Calibration();
   s.portUnderTest = logger_.PortUnderTest();
+  s.directoryEntriesSent = logger_.DirectoryEntriesSent();
+  s.upload = logger_.Uploads();
+  s.uploadRequestsIgnored = logger_.UploadRequestsIgnored();
   return s;
 }
 

@@ -54,6 +54,9 @@ struct SimSnapshot {
   HardwareConfigRecord hardware;  // the factory records the logger holds
   AnalogCalRecord calibration;
   int portUnderTest = 0;          // 1..9 during a port test, else 0
+  std::uint64_t directoryEntriesSent = 0;
+  UploadCounts upload;                   // blocks served and the faults made in them
+  std::uint64_t uploadRequestsIgnored = 0;
 };
 
 class LoggerEnd {
@@ -92,9 +95,10 @@ class LoggerEnd {
     std::size_t written = 0;
     bool intact = false;   // a data packet the faults left as built, checksum right
     bool garbled = false;  // some of it went out while the host's line differed
+    bool reply = false;    // an answer to the host, neither data nor status
   };
 
-  void Queue(QueuedPacket packet, PacketType type);
+  void Queue(QueuedPacket packet, PacketType type, std::int64_t nowMs);
   void Log(const std::string& line) const;
 
   SimOptions options_;
@@ -106,6 +110,7 @@ class LoggerEnd {
   LineSetting hostLine_;
   std::deque<QueuedPacket> queue_;  // written as the line's pace and the host's end allow
   std::size_t queuedBytes_ = 0;
+  std::size_t replyBytes_ = 0;  // of those, replies
   LinePacer pacer_;
   SentPacketLog sent_;
   SimSnapshot counts_;

@@ -115,6 +115,14 @@ void SamplingRecorder::Sample() {
   const std::uint32_t begin = time_ + field(SetupRecord::PreFlushTime) +
                               field(SetupRecord::WarmUpTime) + field(SetupRecord::FlushTime);
   const std::uint32_t seconds = std::max<std::uint32_t>(1, field(SetupRecord::SampleTime));
+  BeginSample(begin);
+  for (std::uint32_t s = 0; s < seconds; ++s) RecordSecond();
+  EndSample();
+  const std::uint32_t interval = field(SetupRecord::SampleInterval);
+  time_ = setup_.Mode() == 1 ? std::max(begin + seconds, time_ + interval) : begin + seconds;
+}
+
+void SamplingRecorder::BeginSample(std::uint32_t t) {
   const ModelPorts hw = PortsOfModel(plan_.model);
   const int scans = plan_.scansPerSecond > 0 ? plan_.scansPerSecond : std::max<int>(1, setup_.AnalogRate());
   // Meters are powered for the sample only: each starts afresh.
@@ -123,15 +131,23 @@ void SamplingRecorder::Sample() {
     meters_[p].Start(present ? setup_.PortMeterType(p) : 0, present ? setup_.PortBaud(p) : 0, scans,
                      0, rng_.Next());
   }
-  w_.TimeStamp(begin);
-  if (plan_.style == RunStyle::Multiplexed) w_.ArchiveTime(begin);
-  for (std::uint32_t s = 0; s < seconds; ++s) Second(begin + s, (s + 1) * 1000);
-  if (plan_.style == RunStyle::Multiplexed) w_.ArchiveTime(begin + seconds);
+  sampleStart_ = t;
+  sampleSeconds_ = 0;
+  w_.TimeStamp(t);
+  if (plan_.style == RunStyle::Multiplexed) w_.ArchiveTime(t);
+}
+
+void SamplingRecorder::RecordSecond() {
+  Second(sampleStart_ + sampleSeconds_, (static_cast<std::int64_t>(sampleSeconds_) + 1) * 1000);
+  ++sampleSeconds_;
+}
+
+void SamplingRecorder::EndSample() {
+  const std::uint32_t end = sampleStart_ + sampleSeconds_;
+  if (plan_.style == RunStyle::Multiplexed) w_.ArchiveTime(end);
   millivolts_ = static_cast<std::int16_t>(millivolts_ - 3 - static_cast<int>(rng_.Below(5)));
-  w_.Battery(begin + seconds, millivolts_);
+  w_.Battery(end, millivolts_);
   ++samplesDone_;
-  const std::uint32_t interval = field(SetupRecord::SampleInterval);
-  time_ = setup_.Mode() == 1 ? std::max(begin + seconds, time_ + interval) : begin + seconds;
 }
 
 void SamplingRecorder::Second(std::uint32_t t, std::int64_t ms) {

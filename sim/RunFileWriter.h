@@ -81,6 +81,11 @@ class SamplingRecorder {
   SamplingRecorder& operator=(const SamplingRecorder&) = delete;
 
   void Sample();
+  // A sample as a logger records it live: begun at logger time `t`, then
+  // second by second, then ended.
+  void BeginSample(std::uint32_t t);
+  void RecordSecond();
+  void EndSample();
   // The summary; the run file is complete.
   std::vector<std::uint8_t> End();
   std::size_t Size() const { return w_.Size(); }
@@ -98,6 +103,8 @@ class SamplingRecorder {
   std::array<std::int32_t, 9> fileSizes_{};  // 0 analog, 1..8 the serial ports
   std::array<std::vector<std::uint8_t>, 9> ports_;  // one second's bytes, 8 the analog port
   std::uint32_t time_;
+  std::uint32_t sampleStart_ = 0;
+  std::uint32_t sampleSeconds_ = 0;
   std::uint8_t sequence_ = 0;
   int samplesDone_ = 0;
   std::int16_t millivolts_ = 12600;

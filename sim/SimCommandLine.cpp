@@ -128,6 +128,33 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
                      : name == "--packet-repeat" ? o.packetRepeatRate
                                                  : o.packetCorruptRate;
       if (take() && !ParseRate(value, rate)) bad("a rate from 0 to 1");
+    } else if (name == "--runs") {
+      if (take()) {
+        if (ParseLong(value, 0, 511, n)) o.runs = static_cast<int>(n);
+        else bad("0 to 511 runs");
+      }
+    } else if (name == "--large-run") {
+      if (take()) {
+        if (ParseLong(value, 1, 60 * 1024, n)) o.largeRunBytes = static_cast<std::size_t>(n) * 1024;
+        else bad("1 to 61440 kilobytes");
+      }
+    } else if (name == "--upload-corrupt" || name == "--upload-lose-ack" ||
+               name == "--upload-ignore") {
+      double& rate = name == "--upload-corrupt"    ? o.uploadCorruptRate
+                     : name == "--upload-lose-ack" ? o.uploadAckLossRate
+                                                   : o.uploadIgnoreRate;
+      if (take() && !ParseRate(value, rate)) bad("a rate from 0 to 1");
+    } else if (name == "--upload-stall") {
+      if (take()) {
+        if (ParseLong(value, 0, 3600, n)) o.uploadStallMs = static_cast<int>(n) * 1000;
+        else bad("0 to 3600 seconds");
+      }
+    } else if (name == "--dir-size-error") {
+      if (take()) {
+        if (ParseLong(value, -1'000'000'000, 1'000'000'000, n))
+          o.directorySizeError = static_cast<std::int32_t>(n);
+        else bad("bytes, at most a billion either way");
+      }
     } else if (name == "--model") {
       if (take() && !ParseModel(value, o.model)) bad("px5, kr7, zed, 1, 2 or 3");
     } else if (name == "--id") {
@@ -232,6 +259,16 @@ std::string SimUsage() {
       "  --packet-gap R             sequence gap before a data packet, probability R\n"
       "  --packet-repeat R          send a data packet twice, probability R\n"
       "  --packet-corrupt R         spoil a data packet's checksum, probability R\n"
+      "  --runs N                   the flash holds N runs made from the seed (0..511),\n"
+      "                             together using every kind of run-file record\n"
+      "  --large-run KB             and one more run of at least KB kilobytes, every\n"
+      "                             port busy (it grows in ten-minute samples)\n"
+      "  --upload-corrupt R         spoil an upload block's checksum, probability R\n"
+      "  --upload-lose-ack R        miss the host's acknowledge of a block (the block\n"
+      "                             comes twice), probability R\n"
+      "  --upload-ignore R          miss an upload request, probability R\n"
+      "  --upload-stall SECONDS     stop half way through each uploaded file this long\n"
+      "  --dir-size-error BYTES     tell each run's size in the directory off by BYTES\n"
       "  --quiet                    do not log the commands obeyed\n"
       "  --meter ctd|nmea|binary    an instrument for a PC Logger port instead of a\n"
       "                             logger: a CTD's ASCII lines, GPS NMEA sentences or\n"
@@ -241,7 +278,8 @@ std::string SimUsage() {
       "  --help                     this text\n"
       "\n"
       "Output goes out at the line's pace, a tenth of the baud in bytes a second; data\n"
-      "packets the line cannot keep up with are lost.\n"
+      "packets the line cannot keep up with are lost. A sampling run is kept in the\n"
+      "flash as a run file; Get Directory lists the runs, Upload serves their files.\n"
       "SIGHUP power-cycles the logger; SIGINT or SIGTERM ends the simulator.\n";
 }
 

@@ -7,11 +7,13 @@
 #include "protocol/Commands.h"
 #include "protocol/OperationState.h"
 #include "protocol/PacketTypes.h"
+#include "protocol/RunUploadBlock.h"
 #include "sim/DefaultSetup.h"
 #include "sim/LoggerLine.h"
 #include "sim/LoggerModel.h"
 #include "sim/MeterActivity.h"
 #include "sim/PortUse.h"
+#include "sim/RunGenerator.h"
 #include "sim/SimMeter.h"
 
 namespace qv {
@@ -47,6 +49,21 @@ void MakeStreamingSetup(SetupBytes& bytes) {
   s.SealChecksum();
 }
 
+// How each model stores a run: a KR7 the archive records of its data
+// packets, a px5Plus multiplexed records, a Zed Plus raw records under headers.
+RunStyle StyleOfModel(int model) {
+  if (model == kModelPx5Plus) return RunStyle::Multiplexed;
+  if (model == kModelZedPlus) return RunStyle::Headers;
+  return RunStyle::Packets;
+}
+
+// How long an acknowledge may take: the block twice over the line, and a margin
+// for the host's own pace.
+std::int64_t ResendMs(std::int32_t baud) {
+  const std::int64_t blockMs = kUploadBlockPacketSize * 10 * 1000LL / std::max<std::int32_t>(baud, 1);
+  return 2 * blockMs + 500;
+}
+
 }  // namespace
 
 SimLogger::SimLogger(const SimOptions& options, Clock& clock, LogSink log)
@@ -65,8 +82,11 @@ SimLogger::SimLogger(const SimOptions& options, Clock& clock, LogSink log)
                 PacketFaultRates{options.packetGapRate, options.packetRepeatRate,
                                  options.packetCorruptRate},
                 options.seed ^ 0x5354524541ull),
+      upload_(UploadFaults{options.uploadCorruptRate, options.uploadAckLossRate, options.uploadStallMs},
+              options.seed ^ 0x55504C4F4144ull),
       factory_(options.model, options.serialNumber, options.runStopSwitch) {
   setup_ = DefaultSetup(model_, options_.line);
+  Preload();
   if (options_.statusPeriodMs < 1) options_.statusPeriodMs = 1000;
   if (options_.stream) {
     MakeStreamingSetup(setup_);
@@ -81,8 +101,14 @@ std::int32_t SimLogger::LoggerTime() {
                                    clockOffset_);
 }
 
+std::int32_t SimLogger::LoggerTimeAt(std::int64_t ms) {
+  const std::int64_t behindMs = std::max<std::int64_t>(0, tickMs_ - ms);
+  return static_cast<std::int32_t>(LoggerTime() - (behindMs + 999) / 1000);
+}
+
 void SimLogger::Tick(std::int64_t nowMs) {
-  Advance(std::max(nowMs, nowMs_));
+  tickMs_ = std::max(nowMs, nowMs_);
+  Advance(tickMs_);
   if (listenUntilMs_ >= 0 && nowMs_ >= listenUntilMs_) {
     listenUntilMs_ = -1;
     Log("no CmdSelectRs232 after power-up: RS-422 again");
@@ -93,6 +119,7 @@ void SimLogger::Tick(std::int64_t nowMs) {
     SetState(OperationState::Standby, -1);
   }
   if (test_) PassPortTestBytes();
+  Serve();
   if (nowMs_ >= nextStatusMs_) {
     // A logger in test mode passes its port through and nothing else.
     if (!test_) SendStatus();
@@ -116,6 +143,11 @@ void SimLogger::Advance(std::int64_t toMs) {
 
 void SimLogger::Sample(std::int64_t ms) {
   if (ms <= 0) return;
+  if (sampleOpen_) {
+    sampleMs_ += ms;
+    for (; (static_cast<std::int64_t>(sampleSeconds_) + 1) * 1000 <= sampleMs_; ++sampleSeconds_)
+      recorder_->RecordSecond();
+  }
   flash_.Record(setup_, model_, ms);
   drainMs_ += ms;
   batteryMv_ = std::max<std::int32_t>(kLowestBatteryMv,
@@ -173,6 +205,7 @@ void SimLogger::SetState(OperationState state, std::int64_t endMs) {
 }
 
 void SimLogger::EnterPhase(RunPhase phase, std::int64_t startMs) {
+  CloseSample();
   const SetupView s(setup_);
   // Sampling either ends or the interval lasts a second, so one lap finds a phase.
   for (int i = 0; i < 6; ++i) {
@@ -180,6 +213,7 @@ void SimLogger::EnterPhase(RunPhase phase, std::int64_t startMs) {
     if (seconds != 0) {
       phase_ = phase;
       SetState(StateOfPhase(phase), seconds < 0 ? -1 : startMs + seconds * 1000);
+      if (phase == RunPhase::Sampling) OpenSample(startMs);
       return;
     }
     phase = PhaseAfter(phase);
@@ -190,6 +224,7 @@ void SimLogger::EndOfState() {
   const std::int64_t endedAt = stateEndMs_;
   switch (state_) {
     case OperationState::ClearMemory:
+      upload_.Stop();
       flash_.Erase();
       runNumber_ = -1;
       startMv_ = endMv_ = 0;
@@ -218,6 +253,19 @@ void SimLogger::BeginSample() {
   }
   runNumber_ = static_cast<std::int16_t>(runNumber_ < 1 ? 1 : runNumber_ + 1);
   flash_.StartRun();
+  RunPlan plan;
+  plan.model = model_;
+  plan.style = StyleOfModel(model_);
+  plan.setup = setup_;
+  plan.runNumber = runNumber_;
+  plan.loggerId = static_cast<std::uint8_t>(loggerId_);
+  plan.firmwareMajor = static_cast<std::int16_t>(options_.firmwareMajor);
+  plan.firmwareMinor = static_cast<std::int16_t>(options_.firmwareMinor);
+  plan.startTime = static_cast<std::uint32_t>(LoggerTime());
+  plan.totalMemory = options_.totalMemory;
+  plan.freeBefore = ClampSize(flash_.Free(false));
+  plan.seed = options_.seed * 31 + static_cast<std::uint64_t>(runNumber_);
+  recorder_ = std::make_unique<SamplingRecorder>(plan);
   startMv_ = ClampMv(batteryMv_);
   endMv_ = 0;
   runActive_ = true;
@@ -226,10 +274,12 @@ void SimLogger::BeginSample() {
   EnterPhase(RunPhase::Delay, nowMs_);
 }
 
-// The run's files stay in the flash; the logger stops where it is.
+// The run's file stays in the flash; the logger stops where it is.
 void SimLogger::HaltRun() {
   if (!runActive_) return;
-  flash_.KeepRun();
+  CloseSample();
+  flash_.KeepRun(runNumber_, recorder_ ? recorder_->End() : std::vector<std::uint8_t>{});
+  recorder_.reset();
   runActive_ = false;
   endMv_ = ClampMv(batteryMv_);
 }
@@ -251,6 +301,20 @@ void SimLogger::StopRun(const char* how) {
   }
 }
 
+void SimLogger::OpenSample(std::int64_t atMs) {
+  if (!recorder_) return;
+  recorder_->BeginSample(static_cast<std::uint32_t>(LoggerTimeAt(atMs)));
+  sampleOpen_ = true;
+  sampleMs_ = 0;
+  sampleSeconds_ = 0;
+}
+
+void SimLogger::CloseSample() {
+  if (!sampleOpen_) return;
+  recorder_->EndSample();
+  sampleOpen_ = false;
+}
+
 void SimLogger::LoadDefaults() {
   setup_ = DefaultSetup(model_, options_.line);
   line_ = HostPortLine(SetupView(setup_));
@@ -260,6 +324,7 @@ void SimLogger::PowerCycle() {
   Log("power cycled");
   test_.reset();
   HaltRun();
+  EndUpload("upload ended by the power cycle");
   splitter_.Clear();
   output_.clear();
   SetState(OperationState::Standby, -1);
@@ -291,6 +356,7 @@ void SimLogger::Receive(const std::uint8_t* bytes, std::size_t count) {
   splitter_.Feed(bytes, count, nowMs_);
   while (auto in = splitter_.Next(nowMs_)) Handle(*in);
   if (splitter_.RejectedRecords() != rejected) Log("record with a bad byte sum ignored");
+  Serve();
 }
 
 std::vector<OutgoingPacket> SimLogger::TakeOutput() {
@@ -361,9 +427,34 @@ void SimLogger::Obey(const CommandFrame& command) {
   }
   switch (code) {
     case CmdStop:
+      EndUpload("CmdStop: upload stopped");
       StopRun(name);
       break;
+    case CmdGetDirectory:
+      if (runActive_) {
+        Log("CmdGetDirectory ignored: a run is in progress");
+        break;
+      }
+      SendDirectory();
+      break;
+    case CmdUploadRun:
+      if (runActive_) {
+        Log("CmdUploadRun ignored: a run is in progress");
+        break;
+      }
+      if (rng_.Chance(options_.uploadIgnoreRate)) {
+        ++requestsIgnored_;
+        Log(Format("CmdUploadRun %d not heard (fault)", shortValue));
+        break;
+      }
+      StartUpload(shortValue);
+      break;
+    case CmdUploadBlockReply:
+      upload_.Acknowledge(static_cast<std::uint16_t>(shortValue), longValue, nowMs_);
+      if (!upload_.Active()) EndUpload("upload done");
+      break;
     case CmdBeginSample:
+      EndUpload("CmdBeginSample: upload stopped");
       if (state_ == OperationState::Sleeping && !runActive_) SetState(OperationState::Standby, -1);
       BeginSample();
       break;
@@ -515,6 +606,61 @@ void SimLogger::PassPortTestBytes() {
                  },
                  bytes);
   if (!bytes.empty()) Emit(std::move(bytes));
+}
+
+// ---- run files ----
+
+void SimLogger::Preload() {
+  std::int16_t last = 0;
+  if (options_.runs > 0) {
+    const auto endTime = static_cast<std::uint32_t>(LoggerTime());
+    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime)) {
+      last = run.runNumber;
+      flash_.KeepRun(run.runNumber, std::move(run.bytes));
+    }
+  }
+  if (options_.largeRunBytes > 0) {
+    ++last;
+    flash_.KeepRun(last, GenerateLargeRun(model_, StyleOfModel(model_), options_.largeRunBytes,
+                                          options_.seed));
+  }
+  if (last > 0) runNumber_ = last;
+}
+
+void SimLogger::SendDirectory() {
+  for (const StoredRun& run : flash_.Runs()) {
+    RunDirectoryEntry entry = run.entry;
+    const std::int64_t size = static_cast<std::int64_t>(entry.runSize) + options_.directorySizeError;
+    entry.runSize = static_cast<std::uint32_t>(std::clamp<std::int64_t>(size, 0, UINT32_MAX));
+    const RunDirectoryEntry::Bytes bytes = entry.Encode();
+    Emit(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ++entriesSent_;
+  }
+  Log(Format("CmdGetDirectory: %zu entries sent", flash_.Runs().size()));
+}
+
+void SimLogger::StartUpload(std::int16_t runNumber) {
+  const StoredRun* run = flash_.FindRun(runNumber);
+  if (!upload_.Active() && state_ != OperationState::Upload) stateBeforeUpload_ = state_;
+  // A run the flash does not hold comes as an empty file: its end block alone.
+  upload_.Start(run ? run->bytes : std::make_shared<const std::vector<std::uint8_t>>(), nowMs_);
+  Log(run ? Format("CmdUploadRun: run %03d, %zu bytes", runNumber, run->bytes->size())
+          : Format("CmdUploadRun: no run %03d, an end block only", runNumber));
+  SetState(OperationState::Upload, -1);
+  Serve();
+}
+
+void SimLogger::Serve() {
+  if (!upload_.Active()) return;
+  if (auto block = upload_.Next(nowMs_, ResendMs(line_.baud))) Emit(std::move(*block));
+  if (!upload_.Active()) EndUpload("upload given up: no acknowledge");
+}
+
+void SimLogger::EndUpload(const char* how) {
+  upload_.Stop();
+  if (state_ != OperationState::Upload) return;
+  Log(how);
+  SetState(stateBeforeUpload_, -1);
 }
 
 // ---- what the logger sends ----

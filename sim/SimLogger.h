@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@
 #include "sim/FlashMemory.h"
 #include "sim/HostInput.h"
 #include "sim/PortTestMode.h"
+#include "sim/RunFileWriter.h"
 #include "sim/RunSchedule.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRandom.h"
+#include "sim/UploadServer.h"
 
 namespace qv {
 
@@ -74,6 +77,12 @@ class SimLogger {
   // The port under test (1..8, 9 the analog ports), 0 outside a port test.
   int PortUnderTest() const { return test_ ? test_->Frame().testPortNumber : 0; }
 
+  // The run files in the flash, oldest first.
+  const std::vector<StoredRun>& Runs() const { return flash_.Runs(); }
+  const UploadCounts& Uploads() const { return upload_.Counts(); }
+  std::uint64_t UploadRequestsIgnored() const { return requestsIgnored_; }
+  std::uint64_t DirectoryEntriesSent() const { return entriesSent_; }
+
  private:
   void Handle(const HostInput& in);
   void Obey(const CommandFrame& command);
@@ -98,6 +107,18 @@ class SimLogger {
   void LoadDefaults();
   bool Busy() const;
 
+  void Preload();
+  void OpenSample(std::int64_t atMs);
+  void CloseSample();
+  void SendDirectory();
+  void StartUpload(std::int16_t runNumber);
+  // Sends the upload's next block when it is due.
+  void Serve();
+  // Back to the state before the upload, if the logger is still in it.
+  void EndUpload(const char* how);
+  // The logger's clock at `ms` of the present tick's span.
+  std::int32_t LoggerTimeAt(std::int64_t ms);
+
   std::uint32_t TimeLeft();
   std::int16_t PowerFlags() const;
   void Log(const std::string& line) const;
@@ -118,6 +139,7 @@ class SimLogger {
   std::int64_t listenUntilMs_ = -1;
 
   std::int64_t nowMs_ = 0;
+  std::int64_t tickMs_ = 0;  // where the present tick takes the logger, the clock's moment
   std::int64_t nextStatusMs_ = 0;
   OperationState state_;
   std::int64_t stateEndMs_ = -1;  // -1: the state lasts until something ends it
@@ -131,6 +153,14 @@ class SimLogger {
   FlashMemory flash_;
   DataStreamer streamer_;
   std::vector<std::vector<std::uint8_t>> streamed_;
+  std::unique_ptr<SamplingRecorder> recorder_;  // the present run's file
+  bool sampleOpen_ = false;
+  std::int64_t sampleMs_ = 0;         // into the present sample
+  std::uint32_t sampleSeconds_ = 0;   // of it recorded
+  UploadServer upload_;
+  OperationState stateBeforeUpload_ = OperationState::Standby;
+  std::uint64_t requestsIgnored_ = 0;
+  std::uint64_t entriesSent_ = 0;
 
   std::int32_t batteryMv_ = 12400;
   std::int64_t drainMs_ = 0;

@@ -3,6 +3,7 @@
 // of its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,18 @@ struct SimOptions {
   double packetGapRate = 0.0;      // per data packet, 0..1: sequence numbers skipped before it
   double packetRepeatRate = 0.0;   // the packet sent twice
   double packetCorruptRate = 0.0;  // the packet sent with a wrong checksum
+
+  // The flash at power-up: `runs` runs made from the seed, numbered from 1,
+  // and then one more of at least `largeRunBytes` bytes unless that is 0.
+  int runs = 0;
+  std::size_t largeRunBytes = 0;
+
+  // Faults of run-file uploads.
+  double uploadCorruptRate = 0.0;      // per block: sent with a wrong byte sum
+  double uploadAckLossRate = 0.0;      // per acknowledge: not heard, so the block comes twice
+  double uploadIgnoreRate = 0.0;       // per upload request: not heard
+  int uploadStallMs = 0;               // each file stops this long half way through
+  std::int32_t directorySizeError = 0; // added to every run's size in the directory
 };
 
 }  // namespace qv

@@ -102,4 +102,9 @@ std::vector<SentDataPacket> Simulator::SentDataPackets(std::uint64_t* forgotten)
   return end_.SentDataPackets(forgotten);
 }
 
+std::vector<StoredRun> Simulator::Runs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return end_.Logger().Runs();
+}
+
 }  // namespace qv

@@ -43,6 +43,8 @@ class Simulator {
   // LoggerEnd). Bytes a discarded backlog took (no host holding the device)
   // are not told apart.
   std::vector<SentDataPacket> SentDataPackets(std::uint64_t* forgotten = nullptr) const;
+  // The run files in the logger's flash.
+  std::vector<StoredRun> Runs() const;
 
  private:
   void Step(std::int64_t nowMs, const std::vector<std::uint8_t>& input);

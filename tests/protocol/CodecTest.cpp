@@ -17,6 +17,8 @@
 #include "protocol/FlashErrorPacket.h"
 #include "protocol/HardwareConfigRecord.h"
 #include "protocol/PortTestFrame.h"
+#include "protocol/RunDirectoryEntry.h"
+#include "protocol/RunUploadBlock.h"
 #include "protocol/SetupRecord.h"
 #include "protocol/StatusRecord.h"
 
@@ -208,6 +210,30 @@ AnalogCalRecord SampleCalibration() {
   return r;
 }
 
+RunDirectoryEntry SampleEntry() {
+  RunDirectoryEntry e;
+  e.runNumber = 511;
+  e.runMode = -1;
+  for (int i = 0; i < 9; ++i) e.serialPortUse[i] = static_cast<std::int16_t>(i - 1);
+  for (int i = 0; i < 8; ++i) e.analogPortUse[i] = static_cast<std::int16_t>(i % 3);
+  e.pumpUse = {1, 0, -1, 1};
+  e.startTime = 0xFEDCBA98u;
+  e.runSize = 0xFFFFFFFFu;
+  e.startVoltage = 12600;
+  e.endVoltage = -1;
+  e.reserved = 0xBEEF;
+  return e;
+}
+
+RunUploadBlock SampleBlock() {
+  RunUploadBlock b;
+  b.blockNumber = 0xFFFF;
+  b.reserved = 0x1234;
+  b.byteCount = -7;
+  for (std::size_t i = 0; i < b.data.size(); ++i) b.data[i] = static_cast<std::uint8_t>(i * 7);
+  return b;
+}
+
 std::vector<CodecCase> Codecs() {
   std::vector<CodecCase> cases;
   for (const CommandFrame f : {CommandFrame{CmdSleepUntil, 0, -2'000'000'000},
@@ -230,6 +256,12 @@ std::vector<CodecCase> Codecs() {
   const FlashErrorPacket flash{-2, {1, 2, 3, 4, 5, 6}};
   cases.push_back({"flash error packet", kFlashErrorPacketSize,
                    [flash] { return ToBytes(flash.Encode()); }, RoundTripOf(flash)});
+  const RunDirectoryEntry entry = SampleEntry();
+  cases.push_back({"directory entry", kDirectoryEntryPacketSize,
+                   [entry] { return ToBytes(entry.Encode()); }, RoundTripOf(entry)});
+  const RunUploadBlock block = SampleBlock();
+  cases.push_back({"upload block", kUploadBlockPacketSize, [block] { return ToBytes(block.Encode()); },
+                   RoundTripOf(block)});
   for (std::size_t payload : {std::size_t{0}, std::size_t{7}, std::size_t{kMaxPayload}}) {
     const DataPacket p = SamplePacket(payload);
     cases.push_back({"data packet", kDataPacketOverhead + payload, [p] { return p.Encode(); },
@@ -338,6 +370,45 @@ TEST(PortTestFrameTest, TheLoggersExampleFrame) {
   reserved[21] = 1;
   SealChecksum(reserved.data(), reserved.size());
   EXPECT_FALSE(PortTestFrame::Decode(reserved));
+}
+
+TEST(CodecTest, DirectoryEntryAndUploadBlockFieldsSitWhereTheLoggerPutsThem) {
+  const Bytes e = ToBytes(SampleEntry().Encode());
+  EXPECT_EQ(e[0], 5);
+  EXPECT_EQ(e[1], 5);
+  EXPECT_EQ(ReadLE16s(e.data() + 2), 511);
+  EXPECT_EQ(ReadLE16s(e.data() + 4), -1);
+  EXPECT_EQ(ReadLE16s(e.data() + 6 + 2 * 8), 7);   // serial port 8
+  EXPECT_EQ(ReadLE16s(e.data() + 24 + 2 * 7), 1);  // analog port 7
+  EXPECT_EQ(ReadLE16s(e.data() + 40 + 2 * 3), 1);  // pump port 4
+  EXPECT_EQ(ReadLE32(e.data() + 48), 0xFEDCBA98u);
+  EXPECT_EQ(ReadLE32(e.data() + 52), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadLE16s(e.data() + 56), 12600);
+  EXPECT_EQ(ReadLE16s(e.data() + 58), -1);
+
+  RunUploadBlock block = SampleBlock();
+  const Bytes b = ToBytes(block.Encode());
+  EXPECT_EQ(b[0], 4);
+  EXPECT_EQ(ReadLE16(b.data() + 2), 0xFFFF);
+  EXPECT_EQ(ReadLE16s(b.data() + 6), -7);
+  EXPECT_EQ(b[8 + 1025], static_cast<std::uint8_t>(1025 * 7));
+  // Only a count the data area holds gives file bytes.
+  struct Count {
+    std::int16_t count;
+    std::size_t bytes;
+    bool oversized;
+  };
+  for (const Count c : {Count{-7, 0, false}, Count{0, 0, false}, Count{1, 1, false},
+                        Count{1026, 1026, false}, Count{1027, 0, true}, Count{32767, 0, true}}) {
+    block.byteCount = c.count;
+    EXPECT_EQ(block.FileBytes().size(), c.bytes) << c.count;
+    EXPECT_EQ(block.Oversized(), c.oversized) << c.count;
+  }
+  const Bytes two = {9, 8};
+  const RunUploadBlock small = RunUploadBlock::Of(3, two);
+  EXPECT_EQ(small.byteCount, 2);
+  EXPECT_EQ(ToBytes(small.FileBytes()), two);
+  EXPECT_EQ(RunUploadBlock::Of(4, Bytes(5000, 1)).byteCount, kUploadBlockDataSize);
 }
 
 TEST(SetupRecordTest, FieldsSitAtTheirOffsetsAndTheSparesStayAsReceived) {

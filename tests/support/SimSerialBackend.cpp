@@ -1,11 +1,17 @@
 #include "tests/support/SimSerialBackend.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace qv::testing {
 
 void SimSerialBackend::Connect(const SimOptions& options, int comNumber) {
-  end_ = std::make_unique<LoggerEnd>(options, clock_);
+  // QV_SIM_LOG=1 in the environment shows the logger's log while a test runs.
+  LoggerEnd::LogSink log;
+  if (std::getenv("QV_SIM_LOG") != nullptr)
+    log = [](const std::string& line) { std::fprintf(stderr, "qvsim: %s\n", line.c_str()); };
+  end_ = std::make_unique<LoggerEnd>(options, clock_, std::move(log));
   com_ = comNumber;
   originMs_ = nowMs_;
   hostLine_ = options.line;

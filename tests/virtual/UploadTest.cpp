@@ -1,0 +1,311 @@
+// Run files home from the simulated logger in virtual time: Get Logger
+// Directory, select, upload and extract, with and without the faults of a
+// real line, cancelled, over files already there, and against a directory
+// that misreports sizes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/Format.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/VirtualHostFixture.h"
+
+namespace qv {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr int k115200 = 11;  // the host's line setting item
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class UploadTest : public testing::VirtualHostFixture {
+ public:
+  testing::ScratchDir dir{"qvupload"};
+
+  // The logger at 115200 baud with `runs` runs and, when asked, a large one.
+  void Start(SimOptions options) {
+    options.line.baud = 115200;
+    StartLogger(options);
+    StartHostOnCom1();
+    host.Link().hostPortForm.HostSetupCB.UserSelect(k115200);
+    ASSERT_TRUE(RunUntil([&] { return host.Logger().operationState == OperationState::Standby; }, 5000));
+  }
+  const std::vector<StoredRun>& Runs() const { return backend.Logger().Logger().Runs(); }
+  UploadTab& Tab() { return host.Upload(); }
+  const RunUpload& Upload() { return host.RunFiles().upload; }
+
+  void GetDirectory() {
+    Tab().BTGetDirectory.UserClick();
+    ASSERT_TRUE(RunUntil([&] { return Tab().LBProfiles.Lines().size() == Runs().size(); }, 5000));
+  }
+  // Selects every run and uploads it into the scratch folder, to its end.
+  void UploadAll(std::int64_t maxMs = 600000) {
+    GetDirectory();
+    for (std::size_t i = 0; i < Runs().size(); ++i)
+      Tab().LBProfiles.UserSetSelected(static_cast<int>(i), true);
+    prompter.files.push_back(dir / "run.xxx");
+    Tab().BTUpload.UserClick();
+    ASSERT_TRUE(host.RunFiles().State().InProgress());
+    ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, maxMs));
+    RunFor(200);  // the last acknowledge reaches the logger
+  }
+  std::string Name(const StoredRun& run) const { return Format("run.%03d", run.runNumber); }
+  void ExpectFilesAsInTheFlash() {
+    for (const StoredRun& run : Runs())
+      EXPECT_TRUE(ReadFile(dir / Name(run)) == *run.bytes) << Name(run) << " differs";
+  }
+  std::vector<std::string> NoticeLines() const {
+    std::vector<std::string> lines;
+    for (const auto& b : prompter.Notices()) lines.push_back(b.caption + " | " + b.text);
+    return lines;
+  }
+};
+
+TEST_F(UploadTest, ThreeRunsOneOfThemAMegabyteComeHomeAsTheyAreInTheFlashAndAreExtracted) {
+  SimOptions options;
+  options.runs = 2;
+  options.largeRunBytes = 1 << 20;
+  Start(options);
+  ASSERT_EQ(Runs().size(), 3u);
+  ASSERT_GE(Runs()[2].bytes->size(), std::size_t{1} << 20);
+  const std::int64_t start = time.NowMs();
+  UploadAll();
+  const double seconds = static_cast<double>(time.NowMs() - start) / 1000.0;
+  std::size_t bytes = 0;
+  for (const StoredRun& run : Runs()) bytes += run.bytes->size();
+  std::cout << "upload of " << bytes << " bytes at 115200 baud in virtual time: " << seconds
+            << " s, " << static_cast<int>(static_cast<double>(bytes) / seconds) << " bytes a second\n";
+
+  ExpectFilesAsInTheFlash();
+  for (const StoredRun& run : Runs()) {
+    const std::string n = Format("%03d", run.runNumber);
+    EXPECT_TRUE(std::filesystem::exists(dir / ("archive." + n))) << n;
+    EXPECT_TRUE(std::filesystem::exists(dir / ("Summary." + n))) << n;
+    EXPECT_FALSE(std::filesystem::exists(dir / ("Port1." + n))) << "QV Archive only";
+  }
+  EXPECT_EQ(NoticeLines(), std::vector<std::string>{});
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  EXPECT_EQ(Tab().UpLoadPB.Position(), 100);
+  EXPECT_EQ(Tab().CSError.Caption(), "Duplicate Packets:  0");
+  EXPECT_EQ(Upload().UploadFolder(), dir.Path());
+  for (const RunDirectoryRow& row : host.RunFiles().Table().rows) EXPECT_FALSE(row.UploadSelected);
+  RunFor(1000);
+  EXPECT_EQ(Tab().Label31.Caption(), "Timeout 9999");
+  EXPECT_FALSE(host.Main().TTimeout.Enabled());
+  EXPECT_EQ(Logger().upload.filesServed, 3u);
+  EXPECT_EQ(Logger().operationState, OperationState::Standby);
+}
+
+struct Fault {
+  const char* name;
+  void (*set)(SimOptions&);
+};
+
+class UploadFaultTest : public UploadTest, public ::testing::WithParamInterface<Fault> {
+ public:
+  UploadFaultTest() {
+    // The duplicates the host counts, file by file.
+    time.AddPeer([this](std::int64_t) {
+      const std::int32_t now = Upload().DuplicateBlocks();
+      if (now > lastCount_) duplicates += now - lastCount_;
+      lastCount_ = now;
+    });
+  }
+  std::int64_t duplicates = 0;
+
+ private:
+  std::int32_t lastCount_ = 0;
+};
+
+TEST_P(UploadFaultTest, TheFilesStillComeHomeAsTheyAreInTheFlash) {
+  SimOptions options;
+  options.runs = 2;
+  options.largeRunBytes = 1 << 20;
+  options.seed = 7;
+  GetParam().set(options);
+  Start(options);
+  UploadAll();
+  ExpectFilesAsInTheFlash();
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  EXPECT_EQ(NoticeLines(), std::vector<std::string>{});
+  const SimSnapshot s = Logger();
+  std::cout << GetParam().name << ": " << s.upload.blocksCorrupted << " corrupted, "
+            << s.upload.acksLost << " acknowledges lost (" << duplicates << " duplicates counted), "
+            << s.uploadRequestsIgnored << " requests ignored, " << s.upload.stalls << " stalls, "
+            << s.upload.blocksResent << " blocks resent\n";
+  if (options.uploadCorruptRate > 0) {
+    EXPECT_GT(s.upload.blocksCorrupted, 10u);
+  }
+  if (options.uploadAckLossRate > 0) {
+    EXPECT_GT(duplicates, 10);
+    EXPECT_LE(duplicates, static_cast<std::int64_t>(s.upload.acksLost));
+  } else if (options.uploadCorruptRate == 0) {
+    // (A spoiled block can hold the host's framer on a lookalike inside it
+    // until resends pile up behind it: those are duplicates too.)
+    EXPECT_EQ(duplicates, 0);
+  }
+  if (options.uploadIgnoreRate > 0) {
+    EXPECT_GT(s.uploadRequestsIgnored, 0u);
+  }
+  if (options.uploadStallMs > 0) {
+    EXPECT_EQ(s.upload.stalls, 3u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, UploadFaultTest,
+    ::testing::Values(Fault{"CorruptedBlocks", [](SimOptions& o) { o.uploadCorruptRate = 0.1; }},
+                      Fault{"LostAcknowledges", [](SimOptions& o) { o.uploadAckLossRate = 0.1; }},
+                      Fault{"IgnoredRequests", [](SimOptions& o) { o.uploadIgnoreRate = 0.5; }},
+                      Fault{"AStallInEachFile", [](SimOptions& o) { o.uploadStallMs = 20000; }}),
+    [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
+
+TEST_F(UploadTest, CancelInTheMiddleEndsAtTheLoggersEndBlockAndStillExtractsThePart) {
+  SimOptions options;
+  options.largeRunBytes = 256 * 1024;
+  Start(options);
+  GetDirectory();
+  ASSERT_EQ(Runs().size(), 1u);
+  Tab().LBProfiles.UserSetSelected(0, true);
+  prompter.files.push_back(dir / "run.001");
+  Tab().BTUpload.UserClick();
+  EXPECT_EQ(prompter.fileDialogs.back().initialName, "run.001");
+  ASSERT_TRUE(RunUntil([&] { return Upload().BytesReceived() > 50000; }, 60000));
+  Tab().BTCancelUpload.UserClick();
+  ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, 10000));
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Cancelled");
+  const Bytes part = ReadFile(dir / "run.001");
+  const Bytes& whole = *Runs()[0].bytes;
+  ASSERT_GT(part.size(), 50000u);
+  ASSERT_LT(part.size(), whole.size());
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()));
+  EXPECT_TRUE(std::filesystem::exists(dir / "archive.001")) << "the part is extracted";
+  // Told short, and (its last record cut) extracted as far as it goes.
+  const std::vector<std::string> notices = NoticeLines();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], "Run.001 - File Upload Error | File Sent is Smaller than Expected");
+  EXPECT_NE(notices[1].find("Runs Past End of File"), std::string::npos) << notices[1];
+  for (const RunDirectoryRow& row : host.RunFiles().Table().rows) EXPECT_FALSE(row.UploadSelected);
+  RunFor(5000);
+  EXPECT_EQ(Logger().operationState, OperationState::Standby);
+  EXPECT_EQ(Logger().upload.filesServed, 1u) << "its end block acknowledged";
+}
+
+TEST_F(UploadTest, ACancelPressedWhileNoUploadRanIsForgotten) {
+  SimOptions options;
+  options.runs = 1;
+  Start(options);
+  Tab().BTCancelUpload.UserClick();
+  UploadAll();
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  ExpectFilesAsInTheFlash();
+}
+
+TEST_F(UploadTest, ACancelWhileTheLoggerDoesNotAnswerEndsTheUpload) {
+  SimOptions options;
+  options.runs = 1;
+  options.uploadIgnoreRate = 1.0;
+  Start(options);
+  GetDirectory();
+  Tab().LBProfiles.UserSetSelected(0, true);
+  prompter.files.push_back(dir / "run.xxx");
+  Tab().BTUpload.UserClick();
+  RunFor(12000);
+  EXPECT_GE(Logger().uploadRequestsIgnored, 2u) << "the request is repeated";
+  Tab().BTCancelUpload.UserClick();
+  ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, 7000));
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Cancelled");
+  const std::uint64_t asked = Logger().uploadRequestsIgnored;
+  RunFor(20000);
+  EXPECT_EQ(Logger().uploadRequestsIgnored, asked) << "no more requests";
+}
+
+TEST_F(UploadTest, FilesThereAlreadyAreAskedAboutWhileMoreThanOneIsPending) {
+  SimOptions options;
+  options.runs = 3;
+  Start(options);
+  for (const char* name : {"run.001", "run.002", "run.003"})
+    std::ofstream(dir / name) << "old";
+
+  // No skips the first file, Yes overwrites the second; the last is written without a question.
+  prompter.answers = {Answer::No, Answer::Yes};
+  UploadAll();
+  std::vector<ScriptedPrompter::Box> questions;
+  for (const auto& b : prompter.boxes)
+    if (b.kind == ScriptedPrompter::BoxKind::Question) questions.push_back(b);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0].caption, "");
+  EXPECT_EQ(questions[0].buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(questions[0].text,
+            "File run.001 Exists ... Overwrite ?\n\n\tYes = Overwrite File\n\tNo = Skip file\n\tCancel = "
+            "Abort Upload");
+  EXPECT_EQ(questions[1].text.substr(0, 17), "File run.002 Exis");
+  EXPECT_EQ(ReadFile(dir / "run.001"), Bytes({'o', 'l', 'd'}));
+  EXPECT_TRUE(ReadFile(dir / "run.002") == *Runs()[1].bytes);
+  EXPECT_TRUE(ReadFile(dir / "run.003") == *Runs()[2].bytes);
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  EXPECT_EQ(host.Main().TSUpload.Caption(), "run.002") << "the tab names the file asked about";
+  EXPECT_EQ(Logger().upload.filesServed, 2u);
+
+  // Cancel at the first question aborts the upload before anything is asked of the logger.
+  prompter.Clear();
+  prompter.answers = {Answer::Cancel};
+  UploadAll();
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Cancelled");
+  EXPECT_EQ(Logger().upload.filesServed, 2u);
+  for (const RunDirectoryRow& row : host.RunFiles().Table().rows) EXPECT_FALSE(row.UploadSelected);
+}
+
+TEST_F(UploadTest, AFileThatCannotBeMadeIsToldAndSkipped) {
+  SimOptions options;
+  options.runs = 3;
+  Start(options);
+  std::filesystem::create_directory(dir / "run.002");  // in the way of the file
+  UploadAll();
+  EXPECT_EQ(NoticeLines(), std::vector<std::string>{"File Error | Unable to Create " + (dir / "run.002")});
+  EXPECT_TRUE(ReadFile(dir / "run.001") == *Runs()[0].bytes);
+  EXPECT_TRUE(ReadFile(dir / "run.003") == *Runs()[2].bytes);
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  EXPECT_EQ(Logger().upload.filesServed, 2u) << "run 2 is never asked for";
+}
+
+TEST_F(UploadTest, WhenTheLastFileCannotBeMadeTheUploadEndsAndTheNextOneStarts) {
+  SimOptions options;
+  options.runs = 1;
+  Start(options);
+  std::filesystem::create_directory(dir / "run.001");
+  UploadAll();
+  EXPECT_EQ(NoticeLines(), std::vector<std::string>{"File Error | Unable to Create " + (dir / "run.001")});
+  EXPECT_NE(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  std::filesystem::remove(dir / "run.001");
+  UploadAll();
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  ExpectFilesAsInTheFlash();
+}
+
+TEST_F(UploadTest, ADirectorySizeThatDiffersFromTheFileIsTold) {
+  for (std::int32_t error : {100, -100}) {
+    SimOptions options;
+    options.runs = 1;
+    options.directorySizeError = error;
+    Start(options);
+    UploadAll();
+    ExpectFilesAsInTheFlash();
+    EXPECT_EQ(NoticeLines(),
+              std::vector<std::string>{std::string("Run.001 - File Upload Error | File Sent is ") +
+                                       (error > 0 ? "Smaller" : "Bigger") + " than Expected"});
+    EXPECT_TRUE(std::filesystem::exists(dir / "archive.001")) << "extracted all the same";
+    prompter.Clear();
+  }
+}
+
+}  // namespace
+}  // namespace qv
