@@ -175,6 +175,7 @@ void HostConfig::ApplyLine(int line, const Values& v) {
       showAndCheck(l.MenuAuxIn, 2);
       showAndCheck(l.MenuRecord, 10);
       showAndCheck(l.MenuRealTime, 12);
+      w_.modes.ShowPlotSetupItemForMode();
       break;
     case 13:
       // A restored choice is no click: it must not open "Extract Run File".

@@ -100,6 +100,12 @@ void SerialPortService::SetPortBaud(int slot, int baud, int dataBits) {
   if (com == 0 || slots_[slot].away) return;
   ClosePortSlot(slot);
   OpenPortSlot(slot, com);
+  // A device gone between the close and the open is told, then waited for
+  // like any lost one, so a baud change cannot lose the logger for good.
+  if (slots_[slot].openCom == 0) {
+    slots_[slot].openCom = com;
+    slots_[slot].away = true;
+  }
 }
 
 void SerialPortService::WritePortSlot(int slot, const std::uint8_t* bytes, int count) {

@@ -65,8 +65,9 @@ void PcLoggerPortSetup::Bind() {
 }
 
 void PcLoggerPortSetup::StartUp() {
-  for (int n = 1; n <= 6; ++n) tab.DeckSetupCB[n].SetItemIndex(kSetting9600);
   LayOutSlots();
+  // After the layout, which puts an In Active slot's list at "OFF".
+  for (int n = 1; n <= 6; ++n) tab.DeckSetupCB[n].SetItemIndex(kSetting9600);
 }
 
 void PcLoggerPortSetup::LayOutSlot(int n) {

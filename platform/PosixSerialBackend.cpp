@@ -70,7 +70,8 @@ bool BuildTermios(const LineSetting& setting, termios& inOut) {
 
   termios t = inOut;
   cfmakeraw(&t);
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  // cfmakeraw leaves these; a line left with them would alter or swallow bytes.
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | IUCLC | IMAXBEL);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
   t.c_cflag |= size | CLOCAL | CREAD;
   if (setting.parity != 'N') t.c_cflag |= PARENB;
@@ -85,7 +86,7 @@ bool BuildTermios(const LineSetting& setting, termios& inOut) {
 
 bool LineUsable(const termios& wanted, const termios& applied) {
   constexpr tcflag_t kInputOff =
-      IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY;
+      IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | IUCLC;
   constexpr tcflag_t kLocalOff = ECHO | ECHONL | ICANON | ISIG | IEXTEN;
   return (applied.c_iflag & kInputOff) == 0 && (applied.c_oflag & OPOST) == 0 &&
          (applied.c_lflag & kLocalOff) == 0 && (applied.c_cflag & CRTSCTS) == 0 &&

@@ -166,6 +166,15 @@ void DisplayModes::ApplyMenuItems(int column) {
   }
 }
 
+void DisplayModes::ShowPlotSetupItemForMode() {
+  const int column = ColumnOf(DisplayMode);
+  if (column < 0) return;
+  for (const MenuRow& row : kMenuRows) {
+    MenuItem& item = row.item(w_.layout);
+    if (&item == &w_.layout.MenuPlotSetup) item.SetVisible(row.cell[column][0] == 'V');
+  }
+}
+
 void DisplayModes::ShowOncePerHourColumnForMode() { ShowOncePerHourColumnForModeOf(DisplayMode); }
 
 void DisplayModes::ShowOncePerHourColumnForModeOf(int mode) {

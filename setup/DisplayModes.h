@@ -132,6 +132,9 @@ class DisplayModes {
   // Refreshes the once-per-hour headings for the mode in force: moored and
   // advanced users always see the column.
   void ShowOncePerHourColumnForMode();
+  // Shows or hides the plot setup command as the mode in force does: the
+  // host configuration carries no flag of its own for it.
+  void ShowPlotSetupItemForMode();
 
  private:
   void Bind();

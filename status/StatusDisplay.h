@@ -73,7 +73,7 @@ class StatusDisplay {
   CommandLink& commands_;
   LoggerState& state_;
   Wiring w_;
-  int appliedSwitch_ = -1;
+  std::optional<int> appliedSwitch_;  // none shown yet: any first value is applied
   int appliedModel_ = -32768;
   int appliedSerial_ = 0;
   int appliedAnalog_ = 0x0080;

@@ -45,7 +45,13 @@ void ArchiveAnnotation::BTEndClick() {
 }
 
 void ArchiveAnnotation::BTSendClick() {
-  const std::string text = form.EDITAnnotation.Text().substr(0, kMaxAnnotationChars);
+  std::string text = form.EDITAnnotation.Text();
+  if (text.size() > kMaxAnnotationChars) {
+    // The room is in bytes; a character of several bytes is kept whole or left out.
+    std::size_t end = kMaxAnnotationChars;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+  }
   form.LBAnnotation.SetCaption(text);
   form.EDITAnnotation.SetText("");
   InsertAnnotation(text);

@@ -394,6 +394,24 @@ TEST_F(BadLinesTest, ValuesBeyondTheControlsLeaveThemUsable) {
   EXPECT_TRUE(h.prompter.fileDialogs.empty());
 }
 
+// The menu comes back as each mode left it, also for items the file has no
+// flag of (the plot setup command follows the mode).
+TEST_F(HostConfigTest, EachModesMenuItemsComeBackAsTheyWere) {
+  StartOnCom1();
+  MainForm& m = host.Main();
+  for (forms::MenuItem* mode : {&m.MenuAnalog, &m.MenuMoored, &m.MenuProfile, &m.MenuRealTimeOutput,
+                                &m.MenuAdvanced, &m.MenuAnalog}) {
+    SCOPED_TRACE(mode->Caption());
+    mode->UserClick();
+    ASSERT_TRUE(host.Config().WriteHostConfig(path));
+    ConfiguredHost restored(path);
+    std::vector<forms::MenuItem*> was = LayoutItems(host.Modes().Layout());
+    std::vector<forms::MenuItem*> now = LayoutItems(restored.host.Modes().Layout());
+    for (std::size_t i = 0; i < was.size(); ++i)
+      EXPECT_EQ(now[i]->Visible(), was[i]->Visible()) << was[i]->Name();
+  }
+}
+
 TEST_F(HostConfigTest, RestoringTheExtractChoiceOpensNoDialog) {
   StartOnCom1();
   host.Upload().ExtractFilesRG.RestoreItemIndex(1);

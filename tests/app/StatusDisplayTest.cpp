@@ -143,6 +143,15 @@ TEST_F(StatusDisplayTest, FieldTexts) {
   }
 }
 
+// -1 is a value the logger may send first; it must not pass for "already shown".
+TEST_F(StatusDisplayTest, AFirstStatusWithANegativeRunStopSwitchShowsTheError) {
+  StatusRecord r = Base();
+  r.runStopSwitch = -1;
+  Receive(r);
+  EXPECT_TRUE(G().LBRunStop.Visible());
+  EXPECT_EQ(G().LBRunStop.Caption(), "Run/Stop Switch:  Error");
+}
+
 TEST_F(StatusDisplayTest, PortRowsFollowTheMasksAndOnlyWhenTheyChange) {
   StatusRecord r = Base();
   r.serialMask = 0x0100 | 0x0005;  // RS-422 host, ports 1 and 3

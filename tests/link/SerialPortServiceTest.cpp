@@ -158,6 +158,24 @@ TEST_F(SerialPortServiceTest, MissingDeviceIsReportedAndTheSlotStaysQuiet) {
   EXPECT_TRUE(backend.written[10].empty());
 }
 
+// A new line setting reopens the port; a device that vanished just then is
+// told once and then waited for, as if it had gone away while open.
+TEST_F(SerialPortServiceTest, ASettingChangeWhileTheDeviceVanishesWaitsForItsReturn) {
+  service.OpenPortSlot(kLoggerSlot, 4);
+  backend.missing = {4};
+  service.SetPortBaud(kLoggerSlot, 19200, 8);
+  ASSERT_EQ(prompter.boxes.size(), 1u);
+  EXPECT_EQ(prompter.boxes[0].text, "Could Not Open COM4");
+  EXPECT_TRUE(service.IsDeviceAway(kLoggerSlot));
+  EXPECT_EQ(service.OpenComNumber(kLoggerSlot), 4);
+
+  backend.missing.clear();
+  EXPECT_TRUE(service.ReopenLostSlot(kLoggerSlot));
+  EXPECT_TRUE(backend.IsOpen(4));
+  EXPECT_EQ(backend.lastSetting[4].baud, 19200);
+  EXPECT_EQ(prompter.boxes.size(), 1u);
+}
+
 // A device that goes away while open: the handle is let go, the slot stays
 // on its COM number without a word to the operator, and comes back quietly.
 TEST_F(SerialPortServiceTest, DeviceThatWentAwayIsLetGoAndComesBackWithItsSetting) {

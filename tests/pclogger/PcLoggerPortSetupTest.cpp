@@ -54,6 +54,8 @@ TEST_F(PcLoggerPortSetupTest, EachKindShowsItsOwnControls) {
       {kPortKindMeterInput, true, true, false},
       {kPortKindLoggerOutput, true, false, true},
   };
+  // Start-up leaves every line list at "9600", ready for a slot's first kind.
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(tab.DeckSetupCB[n].Text(), "9600") << n;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kind);
     tab.PortTypeCB[3].UserSelect(r.kind);

@@ -39,7 +39,7 @@ class PosixSerialTest : public ::testing::Test {
   void MakeSlaveCooked() {
     termios t{};
     ASSERT_EQ(tcgetattr(slave_, &t), 0);
-    t.c_iflag |= ICRNL | IXON | IXOFF | ISTRIP;
+    t.c_iflag |= ICRNL | IXON | IXOFF | ISTRIP | IUCLC;
     t.c_oflag |= OPOST | ONLCR;
     t.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
     ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
@@ -107,7 +107,7 @@ TEST_F(PosixSerialTest, AppliedLineIsRawAtItsBaudOnTheDevice) {
     termios t = SlaveLine();
     EXPECT_TRUE(LineUsable(wanted, t));
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP | IUCLC), 0u);
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
   }
   EXPECT_TRUE(prompter_.boxes.empty());
@@ -277,6 +277,7 @@ TEST(LineUsable, OnlyDataBitsAndParityMayDifferFromTheRawLineAsBuilt) {
       {"LF to CR in", [](termios& t) { t.c_iflag |= INLCR; }, false},
       {"CR dropped in", [](termios& t) { t.c_iflag |= IGNCR; }, false},
       {"8th bit stripped", [](termios& t) { t.c_iflag |= ISTRIP; }, false},
+      {"upper case to lower in", [](termios& t) { t.c_iflag |= IUCLC; }, false},
       {"XON/XOFF", [](termios& t) { t.c_iflag |= IXON; }, false},
       {"output processing", [](termios& t) { t.c_oflag |= OPOST | ONLCR; }, false},
       {"hardware flow control", [](termios& t) { t.c_cflag |= CRTSCTS; }, false},

@@ -82,6 +82,12 @@ TEST_F(AnnotationTest, AtMost199CharactersAreTaken) {
   form.BTSend.UserClick();
   EXPECT_EQ(form.LBAnnotation.Caption(), std::string(199, 'a'));
   EXPECT_EQ(Taken(), "09-12-26\t13:40:05.120 " + std::string(199, 'a'));
+
+  // A character of two bytes across the limit is left out whole, never split.
+  const std::string degrees = std::string(198, 'a') + "\xC2\xB0" "C";
+  form.EDITAnnotation.UserType(degrees);
+  form.BTSend.UserClick();
+  EXPECT_EQ(form.LBAnnotation.Caption(), std::string(198, 'a'));
 }
 
 TEST_F(AnnotationTest, TheDialogOpensFromTheMenuAndCloseLeavesTheAnnotationWaiting) {

@@ -165,9 +165,12 @@ TEST_F(HostWindow, MenuCheckMarksAreTheHandlersToDecide) {
   // Hidden items stay hidden.
   EXPECT_FALSE(WidgetOf<QAction>(m.MenuNSQ3)->isVisible());
 
-  // "Plot Setup" can be checked, and its tab is shown exactly while it is.
+  // "Plot Setup" comes with the Advanced User's menus, can be checked, and
+  // its tab is shown exactly while it is.
   auto* plotSetup = WidgetOf<QAction>(m.MenuPlotSetup);
-  ASSERT_TRUE(plotSetup->isEnabled());
+  EXPECT_FALSE(plotSetup->isVisible());
+  WidgetOf<QAction>(m.MenuAdvanced)->trigger();
+  ASSERT_TRUE(plotSetup->isVisible() && plotSetup->isEnabled());
   for (bool shown : {true, false}) {
     plotSetup->trigger();
     EXPECT_EQ(plotSetup->isChecked(), shown);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include "app/HostProgram.h"
@@ -56,17 +57,23 @@ void BuildPlotSetupPage(BuildContext& ctx, QWidget& page) {
     grid->addLayout(Stepper(b, page, f.LPlotCol[n], f.UDPlotCol[n], 2), n, kColumn);
     grid->addLayout(Stepper(b, page, f.LPlotType[n], f.UDPlotType[n], 11), n, kType);
     QLineEdit* label = b.Make(f.EDPlotLabel[n], &page);
-    label->setMinimumWidth(150);
+    label->setMinimumWidth(130);
     grid->addWidget(label, n, kLabel);
     for (auto [edit, column] : {std::pair{&f.EDScale[n], kScale}, std::pair{&f.EDOffset[n], kOffset}}) {
       QLineEdit* w = b.Make(*edit, &page);
-      w->setFixedWidth(80);
+      w->setFixedWidth(64);
       grid->addWidget(w, n, column);
     }
     QLineEdit* units = b.Make(f.EDUnits[n], &page);
-    units->setFixedWidth(110);
+    units->setFixedWidth(96);
     grid->addWidget(units, n, kUnits);
-    grid->addWidget(b.Make(f.BTPlot[n], &page), n, kPlot);
+    // The button's room is kept while it is hidden, so showing it moves nothing.
+    QPushButton* plot = b.Make(f.BTPlot[n], &page);
+    plot->setFixedWidth(72);
+    QSizePolicy policy = plot->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    plot->setSizePolicy(policy);
+    grid->addWidget(plot, n, kPlot);
   }
   grid->setColumnStretch(kPlot + 1, 1);
 
