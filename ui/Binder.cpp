@@ -490,6 +490,14 @@ QTabWidget* Binder::Make(forms::PageControl& c, QWidget* parent) {
   // row would otherwise scroll and lose the other tabs.
   w->setUsesScrollButtons(false);
   w->setElideMode(Qt::ElideRight);
+  // Narrower than the style's own padding, so that the eight tabs of an
+  // advanced user fit the window's design width without cutting any short.
+  w->tabBar()->setStyleSheet(
+      "QTabBar::tab { padding: 3px 7px; margin-right: 1px; border: 1px solid #b4b4b4;"
+      " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+      " background: #e2e2e2; }"
+      "QTabBar::tab:selected { background: #f4f4f4; }"
+      "QTabBar::tab:!selected { margin-top: 2px; }");
   // Each page scrolls, so a large tab stays usable in a small window; a
   // hidden tab's page is hidden too, so no hidden tab's content is ever seen.
   auto areas = std::make_shared<std::vector<QPointer<QWidget>>>();
