@@ -12,23 +12,12 @@
 #include "tests/support/PacketBuilder.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/SinkBackend.h"
 
 namespace qv {
 namespace {
 
 using testing::Bytes;
-
-// Opens everything and swallows writes, so routing costs the call and nothing more.
-class NullBackend : public SerialBackend {
- public:
-  Handle Open(int comNumber, const LineSetting&) override { return comNumber; }
-  bool Close(Handle) override { return true; }
-  long Read(Handle, std::uint8_t*, std::size_t) override { return 0; }
-  long Write(Handle, const std::uint8_t*, std::size_t count) override {
-    return static_cast<long>(count);
-  }
-  std::string DeviceName(int) const override { return {}; }
-};
 
 // A logger unit with a CTD line on port 1, a meter on port 2 and analog values on port 9.
 Bytes TypicalRecord() {
@@ -67,7 +56,8 @@ class StreamRig {
     benchmark::DoNotOptimize(stream.AcceptDataPacket(work.data(), static_cast<int>(work.size())));
   }
 
-  NullBackend backend;
+  // Opens everything and swallows writes, so routing costs the call and nothing more.
+  testing::SinkBackend backend;
   ScriptedPrompter prompter;
   SerialPortService ports{backend, prompter};
   PcPortSlots slots;

@@ -8,14 +8,14 @@
 
 #include "app/HostProgram.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/SinkBackend.h"
+#include "tests/support/SinkBackend.h"
 #include "hostconfig/HostConfigFile.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using qv::fuzz::Check;
-  static qv::fuzz::SinkBackend backend;
+  static qv::testing::SinkBackend backend;
   static qv::FakeClock clock(1'800'000'000);
   static qv::ScriptedPrompter hostPrompter;
   static qv::HostProgram* host = [] {

@@ -10,7 +10,7 @@
 #include "app/HostProgram.h"
 #include "fuzz/FuzzSupport.h"
 #include "common/Clock.h"
-#include "fuzz/SinkBackend.h"
+#include "tests/support/SinkBackend.h"
 #include "protocol/AnalogCalRecord.h"
 #include "protocol/HardwareConfigRecord.h"
 #include "protocol/StatusRecord.h"
@@ -18,7 +18,7 @@
 #include "tests/support/ScriptedPrompter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static qv::fuzz::SinkBackend backend;
+  static qv::testing::SinkBackend backend;
   static qv::FakeClock clock(1'800'000'000);
   static qv::ScriptedPrompter prompter;
   static qv::HostProgram* host = [] {

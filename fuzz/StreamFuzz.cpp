@@ -8,6 +8,7 @@
 
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/SinkBackend.h"
 #include "link/SerialPortService.h"
 #include "stream/DataStream.h"
 
@@ -18,26 +19,13 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-class NullBackend : public SerialBackend {
- public:
-  Handle Open(int comNumber, const LineSetting&) override { return comNumber; }
-  bool Close(Handle) override { return true; }
-  long Read(Handle, std::uint8_t*, std::size_t) override { return 0; }
-  long Write(Handle, const std::uint8_t*, std::size_t count) override {
-    written += count;
-    return static_cast<long>(count);
-  }
-  std::string DeviceName(int) const override { return {}; }
-  std::size_t written = 0;
-};
-
 }  // namespace
 }  // namespace qv
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;
   if (size < 4) return 0;
-  NullBackend backend;
+  testing::SinkBackend backend;
   ScriptedPrompter prompter;
   SerialPortService ports(backend, prompter);
   PcPortSlots slots;
