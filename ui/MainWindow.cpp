@@ -36,7 +36,7 @@ MainWindow::MainWindow(HostProgram& host) : host_(host) {
     if (form == &m || binder_.Claimed(*form)) continue;
     dialogs_.emplace_back(form->Name(), BuildDialog(ctx, *form));
   }
-  for (int k = 0; k < kPlots; ++k) plotWindows_.push_back(new PlotWindow(ctx, host.Plots().Window(k)));
+  for (int k = 0; k < kPlots; ++k) plotWindows_.push_back(new PlotWindow(ctx, host.Plots().Window(k), k));
 
   // Its size and state come from the model, which the host configuration restores.
   binder_.BindMainWindow(m.window, *this);

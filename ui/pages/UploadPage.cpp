@@ -18,7 +18,7 @@
 namespace qv::ui {
 
 namespace {
-// Where the Start column of the directory lines begins, in characters.
+// Where the heading's Start column begins, in characters: the watchdog line stands over it.
 constexpr int kVoltageColumn = 43;
 }  // namespace
 

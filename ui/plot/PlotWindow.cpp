@@ -36,8 +36,8 @@ void SetRange(QValueAxis& axis, double low, double high, double margin) {
 
 }  // namespace
 
-PlotWindow::PlotWindow(BuildContext& ctx, PlotForm& form)
-    : FormDialog(ctx.owner, Qt::WindowMinMaxButtonsHint), form_(form) {
+PlotWindow::PlotWindow(BuildContext& ctx, PlotForm& form, int cascade)
+    : FormDialog(ctx.owner, Qt::WindowMinMaxButtonsHint), form_(form), cascade_(cascade) {
   Binder& b = ctx.binder;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 8, 10, 10);
@@ -108,6 +108,12 @@ void PlotWindow::PointsChanged() {
 
 void PlotWindow::showEvent(QShowEvent* event) {
   FormDialog::showEvent(event);
+  if (!placed_) {
+    // Shown where Qt put it (over the main window), stepped by its place in the row.
+    placed_ = true;
+    constexpr int kStep = 28;
+    move(pos() + QPoint(kStep * cascade_, kStep * cascade_));
+  }
   drawn_ = ~std::uint64_t{0};
   Redraw();
 }

@@ -25,7 +25,9 @@ class PlotWindow : public FormDialog {
  public:
   static constexpr int kRedrawMs = 250;
 
-  PlotWindow(BuildContext& ctx, PlotForm& form);
+  // The k-th window opens this many steps down and right of the first, so
+  // that eight open plots do not hide one another.
+  PlotWindow(BuildContext& ctx, PlotForm& form, int cascade = 0);
   ~PlotWindow() override;
 
   QChart* Chart() const { return chart_; }
@@ -47,6 +49,8 @@ class PlotWindow : public FormDialog {
   QValueAxis* y_ = nullptr;
   QTimer* redraw_ = nullptr;
   std::uint64_t drawn_ = ~std::uint64_t{0};
+  int cascade_ = 0;
+  bool placed_ = false;
 };
 
 }  // namespace qv::ui
