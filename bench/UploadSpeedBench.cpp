@@ -4,14 +4,8 @@
 // QTimers fire them), and the file bytes a second are set against the line's
 // 11,520 bytes a second. Real time: each run takes as long as the upload.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,9 +17,8 @@
 #include "platform/PosixSerialBackend.h"
 #include "platform/SystemClock.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/QvsimProcess.h"
 #include "tests/support/ScriptedPrompter.h"
-
-extern char** environ;
 
 namespace qv {
 namespace {
@@ -35,46 +28,20 @@ constexpr double kLineBytesPerSecond = 11520.0;
 constexpr int k115200 = 11;  // the host's line setting item
 
 // qvsim started with the arguments, until this goes; the device it opened.
-class Qvsim {
+class Qvsim : public testing::QvsimProcess {
  public:
-  explicit Qvsim(std::vector<std::string> args) {
-    args.insert(args.begin(), QV_QVSIM);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, QV_QVSIM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    output_ = fdopen(out[0], "r");
-    char line[256];
-    const char* mark = "qvsim: logger on ";
-    while (pid_ > 0 && std::fgets(line, sizeof line, output_)) {
-      if (std::strncmp(line, mark, std::strlen(mark)) != 0) continue;
-      device_ = line + std::strlen(mark);
-      device_.erase(device_.find_last_not_of("\r\n") + 1);
+  explicit Qvsim(const std::vector<std::string>& args) : QvsimProcess(QV_QVSIM, args) {
+    const std::string mark = "qvsim: logger on ";
+    for (std::string line = Line(); !line.empty(); line = Line()) {
+      if (line.rfind(mark, 0) != 0) continue;
+      device_ = line.substr(mark.size());
+      device_.erase(device_.find_last_not_of("\r") + 1);
       break;
     }
   }
-  ~Qvsim() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_) std::fclose(output_);
-  }
-  Qvsim(const Qvsim&) = delete;
-  Qvsim& operator=(const Qvsim&) = delete;
   const std::string& Device() const { return device_; }
 
  private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
   std::string device_;
 };
 

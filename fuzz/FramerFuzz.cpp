@@ -37,12 +37,20 @@ void CheckRoundTrip(std::span<const std::uint8_t> bytes) {
   Check(again.has_value() && *again == *first);
 }
 
+// A framed packet of the record's type always decodes, and round-trips.
+template <typename Record>
+Record CheckFramed(std::span<const std::uint8_t> packet) {
+  const std::optional<Record> record = Record::Decode(packet);
+  Check(record.has_value());
+  CheckRoundTrip<Record>(packet);
+  return *record;
+}
+
 // The decoders of the packet at the head of the held bytes.
 void DecodeFramed(std::span<const std::uint8_t> packet, PacketType type) {
   switch (type) {
     case PacketType::Status:
-      Check(StatusRecord::Decode(packet).has_value());
-      CheckRoundTrip<StatusRecord>(packet);
+      CheckFramed<StatusRecord>(packet);
       break;
     case PacketType::FlashError: {
       const auto flash = FlashErrorPacket::Decode(packet);
@@ -63,22 +71,17 @@ void DecodeFramed(std::span<const std::uint8_t> packet, PacketType type) {
       Check(HoldsPacket(packet, type));
       break;
     case PacketType::HardwareConfig:
-      Check(HardwareConfigRecord::Decode(packet).has_value());
-      CheckRoundTrip<HardwareConfigRecord>(packet);
+      CheckFramed<HardwareConfigRecord>(packet);
       break;
     case PacketType::AnalogCal:
-      Check(AnalogCalRecord::Decode(packet).has_value());
-      CheckRoundTrip<AnalogCalRecord>(packet);
+      CheckFramed<AnalogCalRecord>(packet);
       break;
     case PacketType::DirectoryEntry:
-      Check(RunDirectoryEntry::Decode(packet).has_value());
-      CheckRoundTrip<RunDirectoryEntry>(packet);
+      CheckFramed<RunDirectoryEntry>(packet);
       break;
     case PacketType::UploadBlock: {
-      const auto block = RunUploadBlock::Decode(packet);
-      Check(block.has_value());
-      CheckRoundTrip<RunUploadBlock>(packet);
-      Check(block->FileBytes().size() <= block->data.size());
+      const RunUploadBlock block = CheckFramed<RunUploadBlock>(packet);
+      Check(block.FileBytes().size() <= block.data.size());
       break;
     }
     default:

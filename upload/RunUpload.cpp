@@ -93,7 +93,6 @@ void RunUpload::UploadTick() {
       break;
     case StartResult::Started:
       w_.timeout.SetEnabled(true);
-      watchdog_ = 0;
       break;
     case StartResult::None:
       // Every file left was skipped: the upload is over.
@@ -116,8 +115,6 @@ RunUpload::StartResult RunUpload::StartNextFile() {
   for (int i = 0; i < kDirectoryRows; ++i) {
     RunDirectoryRow& row = table_.rows[static_cast<std::size_t>(i)];
     if (!row.UploadSelected) continue;
-    s.phase = UploadPhase::Requested;
-    watchdog_ = 0;
     currentRun_ = row.RunNumber;
     currentRow_ = i;
     fileName_ = Format("run.%03d", currentRun_);
@@ -158,7 +155,6 @@ bool RunUpload::RequestFile(const RunDirectoryRow& row, const std::filesystem::p
     return false;
   }
   expectedSize_ = row.RunSize;
-  state_.phase = UploadPhase::Requested;
   bytesReceived_ = 0;
   w_.commands.SendCommandWithValues(kLoggerSlot, CmdUploadRun, static_cast<std::int16_t>(currentRun_), 0);
   watchdog_ = 0;
