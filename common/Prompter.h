@@ -2,6 +2,8 @@
 // so behaviour can be tested with a scripted prompter instead of windows.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,12 +28,34 @@ class Prompter {
 
   virtual ~Prompter() = default;
 
-  // The notice box: warning beep, then a modal box with one OK button.
-  // While ten notices are open a further one is dropped.
-  void ShowNotice(const std::string& caption, const std::string& text);
-  int OpenNotices() const { return openNotices_; }
+  // Timer work in progress. A box holds its caller until it is answered, so a
+  // notice raised inside timer work waits until the outermost work has
+  // returned; the work goes on at once and the box never holds it up.
+  class TimerWork {
+   public:
+    explicit TimerWork(Prompter& prompter) : prompter_(prompter) { ++prompter_.timerWork_; }
+    // The last work to end shows the waiting notices, one box at a time.
+    ~TimerWork();
+    TimerWork(const TimerWork&) = delete;
+    TimerWork& operator=(const TimerWork&) = delete;
 
-  // A question box; the caller sounds any beep it wants first.
+   private:
+    Prompter& prompter_;
+  };
+
+  // The notice box: warning beep, then a modal box with one OK button; inside
+  // timer work it is shown once the work has returned. While ten notices are
+  // open or waiting a further one is dropped. `closed` runs when the box has
+  // been closed, or at once when the notice was dropped.
+  void ShowNotice(const std::string& caption, const std::string& text,
+                  std::function<void()> closed = {});
+  // Notices open or waiting to be shown.
+  int OpenNotices() const { return openNotices_ + static_cast<int>(waiting_.size()); }
+  // Notices that will not be shown any more: the program is ending.
+  void DropWaitingNotices() { waiting_.clear(); }
+
+  // A question box; the caller sounds any beep it wants first. Only asked
+  // where no data path waits on the answer (an operator's action, the slow ticks).
   virtual Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
                      Icon icon) = 0;
   virtual void Sound(Beep beep) = 0;
@@ -44,7 +68,18 @@ class Prompter {
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
 
  private:
+  struct Notice {
+    std::string caption;
+    std::string text;
+    std::function<void()> closed;
+  };
+  void Show(Notice notice);
+  void ShowWaiting();
+
   int openNotices_ = 0;
+  int timerWork_ = 0;
+  bool showingWaiting_ = false;
+  std::deque<Notice> waiting_;
 };
 
 }  // namespace qv

@@ -10,7 +10,7 @@
 #include "common/Prompter.h"
 #include "protocol/RecordingMode.h"
 #include "stream/ArchiveNames.h"
-#include "stream/RecordFile.h"
+#include "common/RecordFile.h"
 #include "stream/StreamForms.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "stream/RecordFile.h"
+#include "common/RecordFile.h"
 
 #include <cerrno>
 
