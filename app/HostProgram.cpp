@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/LoggerTime.h"
 #include "factory/FactoryTabs.h"
+#include "protocol/StatusRecord.h"
 
 namespace qv {
 
@@ -59,10 +60,11 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
                            dataStatusTab_.MFileSizeLabel, dataStatusTab_.Analog}}),
       extraction_(RunExtraction::Wiring{uploadTab_, prompter, main_.ToggleDebug, main_.AddPad1}),
       runFiles_(LoggerRunFiles::Wiring{
-          RunUpload::Wiring{uploadTab_, main_.TSUpload, main_.TTimeout, prompter, commands_,
+          RunUpload::Wiring{uploadTab_, main_.TSUpload, main_.TTimeout, prompter, commands_, clock,
                             [this](const std::string& path, int choice) {
                               extraction_.ExtractRunFile(path, choice);
-                            }},
+                            },
+                            [this] { return StatusArrivalsSoFar(); }},
           [this] { return LoggerStanding{loggerState_.operationState, loggerState_.shortName}; }}),
       password_(prompter),
       hardware_(HardwareConfiguration::Wiring{
@@ -137,11 +139,19 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
       [this](const DataPacketHeader& h, std::span<const std::uint8_t> payload) {
         plots_.FeedDataPacket(h, payload);
       });
-  main_.Timer55ms.OnTimer = [this](Control&) { Timer55msTimer(); };
-  main_.Timer475ms.OnTimer = [this](Control&) { Timer475msTimer(); };
-  main_.Timer1000ms.OnTimer = [this](Control&) { Timer1000msTimer(); };
-  main_.TTimeout.OnTimer = [this](Control&) { TTimeoutTimer(); };
-  main_.RTTimeout.OnTimer = [this](Control&) { RTTimeoutTimer(); };
+  // A notice raised inside a tick is shown once the tick has returned, so
+  // that no box ever holds up reception, recording or an upload.
+  auto timerWork = [this](void (HostProgram::*handler)()) {
+    return [this, handler](Control&) {
+      Prompter::TimerWork work(prompter_);
+      (this->*handler)();
+    };
+  };
+  main_.Timer55ms.OnTimer = timerWork(&HostProgram::Timer55msTimer);
+  main_.Timer475ms.OnTimer = timerWork(&HostProgram::Timer475msTimer);
+  main_.Timer1000ms.OnTimer = timerWork(&HostProgram::Timer1000msTimer);
+  main_.TTimeout.OnTimer = timerWork(&HostProgram::TTimeoutTimer);
+  main_.RTTimeout.OnTimer = timerWork(&HostProgram::RTTimeoutTimer);
   WireMenu();
   WireButtons();
 }
@@ -256,11 +266,20 @@ void HostProgram::FirstTick() {
   if (!hostConfigPath_.empty()) {
     hostConfig_.LoadHostConfig(hostConfigPath_);
     plots_.LoadLastPlotSetup(ConfigFolder());
+    runFiles_.upload.SetJournalPath(ConfigFolder() + "/upload-in-progress");
+    runFiles_.upload.TellInterruptedUpload();
   }
   if (modes_.DisplayMode == kDisplayModeNone) modes_.SetupDisplayMode();
   // An index the list does not have chooses no port either.
   if (link_.hostPortForm.HostPortCB.ItemIndex() <= 0) link_.ConfigureHostPortFromClick();
   busy_ = false;
+}
+
+StatusArrivals HostProgram::StatusArrivalsSoFar() const {
+  StatusArrivals arrivals{records_.statusArrivals, std::nullopt};
+  if (arrivals.count > 0)
+    if (auto status = StatusRecord::Decode(records_.status)) arrivals.lastState = status->operationState;
+  return arrivals;
 }
 
 // "Last.plt" is kept beside the host configuration file.
@@ -353,6 +372,7 @@ void HostProgram::BTExitClick() {
   if (!hostConfigPath_.empty() && hostConfig_.WriteHostConfig(hostConfigPath_))
     plots_.SaveLastPlotSetup(ConfigFolder());
   for (int slot = 0; slot < kPortSlots; ++slot) ports_.ClosePortSlot(slot);
+  prompter_.DropWaitingNotices();
   if (onQuit) onQuit();
 }
 

@@ -116,6 +116,7 @@ class HostProgram {
   void WireButtons();
   void FirstTick();
   std::string ConfigFolder() const;
+  StatusArrivals StatusArrivalsSoFar() const;
   void ResetPortTables();
   void ShowFirstPage();
   void ShowRawLoggerData();

@@ -126,17 +126,26 @@ void LinkSupervisor::StepBaud() {
   timing_.badDataTimer = kBadDataReload;
 }
 
-void LinkSupervisor::NoDataExpired() {
+// True when the notice is up (or waiting to be shown): the check stays off
+// until it is closed, and the timers stay parked meanwhile.
+bool LinkSupervisor::NoDataExpired() {
   ParkTimers();
   if (!wiring_.mooredMode || !wiring_.mooredMode()) noDataNoticeGiven_ = false;
-  if (!noDataNoticeGiven_) {
-    // Set first: the box is modal and the timers go on inside it.
-    noDataNoticeGiven_ = true;
-    prompter_.ShowNotice("No Data Has Been Detected",
-                         "Please Check Your COM Port Selection and Verify the Logger Has Power");
+  if (noDataNoticeGiven_) {
+    ResumeAfterBox();
+    timing_.badDataTimer = kBadDataReload;
+    return false;
   }
-  ResumeAfterBox();
-  timing_.badDataTimer = kBadDataReload;
+  // Set first: the fast tick goes on while the box is open.
+  noDataNoticeGiven_ = true;
+  prompter_.ShowNotice("No Data Has Been Detected",
+                       "Please Check Your COM Port Selection and Verify the Logger Has Power",
+                       [this] {
+                         ResumeAfterBox();
+                         timing_.badDataTimer = kBadDataReload;
+                         UnparkTimers();
+                       });
+  return true;
 }
 
 bool LinkSupervisor::OperatorWantsAutoBaud() {
@@ -175,10 +184,14 @@ void LinkSupervisor::RTTimeoutTimer() {
   bytesAtLastCheck_ = counters.totalInputBytes;
   packetsAtLastCheck_ = counters.packetCount;
 
-  if (timing_.noDataTimer < 0) NoDataExpired();
+  if (timing_.noDataTimer < 0 && NoDataExpired()) return;  // resumes when the box is closed
   if (timing_.badDataTimer < 0) BadDataExpired(bytesCame && !packetCame);
-  // Only timers still parked from a box come back; a running no-data timer
-  // is left to run out, so the notice comes again while the line stays silent.
+  UnparkTimers();
+}
+
+// Only timers still parked from a box come back; a running no-data timer
+// is left to run out, so the notice comes again while the line stays silent.
+void LinkSupervisor::UnparkTimers() {
   if (timing_.noDataTimer > kUnparkAbove) {
     timing_.noDataTimer = kNoDataAfterBox;
     timing_.badDataTimer = kBadDataReload;

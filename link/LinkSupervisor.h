@@ -91,7 +91,8 @@ class LinkSupervisor {
  private:
   void ParkTimers();
   void ResumeAfterBox();
-  void NoDataExpired();
+  bool NoDataExpired();
+  void UnparkTimers();
   void BadDataExpired(bool onlyBadBytesSinceLastCheck);
   // Asks "Enter Auto Baud Rate Detection?"; true when stepping should start.
   bool OperatorWantsAutoBaud();

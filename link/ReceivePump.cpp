@@ -135,6 +135,7 @@ void ReceivePump::HandOnRecord(PacketType type) {
       break;
     case PacketType::Status:
       records_.statusReceived = true;
+      ++records_.statusArrivals;
       break;
     case PacketType::UploadBlock:
       consumer_.AcceptUploadBlock(records_.uploadBlock);

@@ -21,6 +21,9 @@ struct ReceivedRecords {
   // Raised on arrival, lowered by the display tick that shows the record.
   bool setupReceived = false;
   bool statusReceived = false;
+  // Status records received so far, so that a reader can tell one that came
+  // after some other packet from one that came before it.
+  std::uint64_t statusArrivals = 0;
   // The flash error value of the last flash error packet; not 0 shows the
   // bad-flash panel.
   std::int16_t badFlash = 0;

@@ -113,6 +113,10 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       if (flag()) sevenBits = true;
     } else if (name == "--stream") {
       if (flag()) o.stream = true;
+    } else if (name == "--upload-lose-end") {
+      if (flag()) o.uploadLoseEnd = true;
+    } else if (name == "--upload-abort") {
+      if (flag()) o.uploadAbort = true;
     } else if (name == "--chain") {
       if (take()) {
         if (ParseLong(value, 1, 4, n)) o.chain = static_cast<int>(n);
@@ -268,6 +272,8 @@ std::string SimUsage() {
       "                             comes twice), probability R\n"
       "  --upload-ignore R          miss an upload request, probability R\n"
       "  --upload-stall SECONDS     stop half way through each uploaded file this long\n"
+      "  --upload-lose-end          spoil every end block of an upload, so none is heard\n"
+      "  --upload-abort             leave each upload half way through, back to Standby\n"
       "  --dir-size-error BYTES     tell each run's size in the directory off by BYTES\n"
       "  --quiet                    do not log the commands obeyed\n"
       "  --meter ctd|nmea|binary    an instrument for a PC Logger port instead of a\n"

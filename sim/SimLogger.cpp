@@ -82,7 +82,8 @@ SimLogger::SimLogger(const SimOptions& options, Clock& clock, LogSink log)
                 PacketFaultRates{options.packetGapRate, options.packetRepeatRate,
                                  options.packetCorruptRate},
                 options.seed ^ 0x5354524541ull),
-      upload_(UploadFaults{options.uploadCorruptRate, options.uploadAckLossRate, options.uploadStallMs},
+      upload_(UploadFaults{options.uploadCorruptRate, options.uploadAckLossRate, options.uploadStallMs,
+                           options.uploadLoseEnd, options.uploadAbort},
               options.seed ^ 0x55504C4F4144ull),
       factory_(options.model, options.serialNumber, options.runStopSwitch) {
   setup_ = DefaultSetup(model_, options_.line);

@@ -53,6 +53,8 @@ struct SimOptions {
   double uploadAckLossRate = 0.0;      // per acknowledge: not heard, so the block comes twice
   double uploadIgnoreRate = 0.0;       // per upload request: not heard
   int uploadStallMs = 0;               // each file stops this long half way through
+  bool uploadLoseEnd = false;          // every end block spoilt, so the host never hears one
+  bool uploadAbort = false;            // the logger leaves each upload half way through
   std::int32_t directorySizeError = 0; // added to every run's size in the directory
 };
 

@@ -56,6 +56,11 @@ std::optional<std::vector<std::uint8_t>> UploadServer::Next(std::int64_t nowMs, 
     }
     ++counts_.blocksResent;
   }
+  if (state_ == State::Ready && faults_.abortHalfway && !AtEnd() && offset_ >= file_->size() / 2) {
+    ++counts_.aborts;
+    state_ = State::Idle;
+    return std::nullopt;
+  }
   if (state_ == State::Ready && faults_.stallMs > 0 && !stalled_ && !AtEnd() &&
       offset_ >= file_->size() / 2) {
     stalled_ = true;
@@ -83,7 +88,7 @@ std::vector<std::uint8_t> UploadServer::Block() {
   }
   const RunUploadBlock::Bytes bytes = block.Encode();
   std::vector<std::uint8_t> packet(bytes.begin(), bytes.end());
-  if (rng_.Chance(faults_.corruptRate)) {
+  if ((AtEnd() && faults_.loseEnd) || rng_.Chance(faults_.corruptRate)) {
     ++counts_.blocksCorrupted;
     packet[8 + rng_.Below(kUploadBlockDataSize)] ^= 0x20;  // the byte sum no longer holds
   }

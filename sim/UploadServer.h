@@ -3,7 +3,7 @@
 // acknowledged; a block not acknowledged in time goes again; a count-0 block
 // ends the file, also after an acknowledge that asks to cancel. The faults of
 // an upload are made here: corrupted blocks, acknowledges not heard, a stall
-// half way through the file.
+// half way through the file, end blocks never heard, a transfer given up.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,8 @@ struct UploadFaults {
   double corruptRate = 0.0;  // per block sent: a wrong byte sum
   double ackLossRate = 0.0;  // per acknowledge: not heard
   std::int64_t stallMs = 0;  // each file stops this long half way
+  bool loseEnd = false;      // every end block goes with a wrong byte sum
+  bool abortHalfway = false;  // each transfer is given up half way
 };
 
 struct UploadCounts {
@@ -27,6 +29,7 @@ struct UploadCounts {
   std::uint64_t blocksCorrupted = 0;
   std::uint64_t acksLost = 0;
   std::uint64_t stalls = 0;
+  std::uint64_t aborts = 0;  // transfers given up half way by the fault
   std::uint64_t filesServed = 0;  // transfers that ended with an acknowledged end block
 };
 

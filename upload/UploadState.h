@@ -1,34 +1,45 @@
 // Where an upload of run files stands, shared by the run directory (which
-// refuses to reload during an upload and clears the flags when it does) and
-// the upload itself.
+// refuses to reload during an upload and clears it when it does) and the
+// upload itself, which alone moves it from phase to phase.
 #pragma once
 
 namespace qv {
 
 enum class UploadPhase {
-  Idle,        // no upload: no file pending
-  Pending,     // files wait; the next one-second tick requests the next one
-  Requested,   // CmdUploadRun sent (or being sent), no block of the file yet
-  Receiving,   // blocks of the file arriving
+  Idle,        // no upload since the start or the last directory
+  Pending,     // files wait; the next one-second tick takes the next one
+  Asking,      // the next file exists: the operator is asked whether to overwrite it
+  Requested,   // CmdUploadRun sent, no block of the file yet
+  Receiving,   // blocks of the file arriving and written
+  Cancelling,  // Cancel pressed: acknowledges ask the logger to end the file
+  Draining,    // the file failed on this side: the logger is asked to end it
   Extracting,  // the file is complete and being extracted
+  Complete,    // ended, every file arrived whole
+  Incomplete,  // ended, some file did not arrive whole
+  Cancelled,   // ended early by the operator
 };
 
 struct UploadState {
   UploadPhase phase = UploadPhase::Idle;
-  int FilesPending = 0;  // not 0: an upload is in progress
-  bool CancelRequested = false;
+  int FilesPending = 0;  // files of the upload not yet finished
+  int FilesFailed = 0;   // files of the upload that did not arrive whole
 
-  bool InProgress() const { return FilesPending != 0; }
-  bool FileStarted() const {
-    return phase == UploadPhase::Requested || phase == UploadPhase::Receiving;
+  bool InProgress() const {
+    switch (phase) {
+      case UploadPhase::Idle:
+      case UploadPhase::Complete:
+      case UploadPhase::Incomplete:
+      case UploadPhase::Cancelled: return false;
+      default: return true;
+    }
+  }
+  // A file of the logger's is in transfer: its blocks are answered.
+  bool InTransfer() const {
+    return phase == UploadPhase::Requested || phase == UploadPhase::Receiving ||
+           phase == UploadPhase::Cancelling || phase == UploadPhase::Draining;
   }
   bool ExtractionRunning() const { return phase == UploadPhase::Extracting; }
-  // No file pending, none started or being extracted, no cancel waiting.
-  void Clear() {
-    phase = UploadPhase::Idle;
-    FilesPending = 0;
-    CancelRequested = false;
-  }
+  void Clear() { *this = UploadState{}; }
 };
 
 }  // namespace qv

@@ -307,15 +307,14 @@ TEST_F(BadLinesTest, EachBadLineGivesItsBoxAndNothingIsApplied) {
         spoilt = lines[i];
         break;
       }
-    // Ticks that come while the box is open are turned away: the start-up
-    // goes on only when it is closed.
+    // The box comes once the start-up tick is over, and ticks go on while it is open.
     ConfiguredHost h(path, [](ConfiguredHost& starting) {
       starting.prompter.whileOpen = [&starting](const ScriptedPrompter::Box&) {
+        EXPECT_TRUE(starting.host.Link().hostPortForm.window.Shown());
         for (int i = 0; i < 3; ++i) starting.host.Main().Timer55ms.Fire();
-        EXPECT_FALSE(starting.host.Link().hostPortForm.window.Shown());
       };
     });
-    EXPECT_EQ(h.host.SkippedTicks(), 3);
+    EXPECT_EQ(h.host.SkippedTicks(), 0);
     ASSERT_EQ(h.prompter.Notices().size(), 1u);
     EXPECT_EQ(h.prompter.Notices()[0].caption, c.caption);
     EXPECT_EQ(h.prompter.Notices()[0].text, c.text == "=" ? spoilt : c.text);

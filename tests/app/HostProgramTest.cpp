@@ -51,30 +51,56 @@ TEST_F(HostProgramTest, WithoutALoggerTheNoDataTimerRunsBelowZero) {
   EXPECT_EQ(host.Link().Timing().noDataTimer, 300 - 310);
 }
 
-TEST_F(HostProgramTest, TicksArrivingWhileATickWaitsInABoxAreSkippedAndCounted) {
+TEST_F(HostProgramTest, ABoxRaisedInsideATickWaitsForItsEndAndTicksGoOnReceivingWhileItIsOpen) {
   StartOnCom1();
   // A packet from logger ID 5 raises the "Mux ID Error" box inside the tick.
   std::uint8_t byte = 'x';
   std::array<std::span<const std::uint8_t>, kDataPorts> ports{};
   ports[0] = std::span<const std::uint8_t>(&byte, 1);
   backend.Feed(1, BuildDataPacket(5, 0, 0, ports));
-  int inside = 0;
+  std::uint64_t packetsWhenOpened = 0, packetsWhenClosed = 0;
+  bool tickOverWhenOpened = false;
   prompter.whileOpen = [&](const ScriptedPrompter::Box&) {
-    for (int i = 0; i < 3; ++i) host.Main().Timer55ms.Fire();
-    inside = host.SkippedTicks();
+    packetsWhenOpened = host.Pump().Counters().packetCount;
+    tickOverWhenOpened = host.Link().statsForm.SFLB[5].Caption().empty();
+    // A real box runs the timers while it is open: the status arrives.
+    backend.Feed(1, testing::StandbyStatusPacket());
+    Tick(3);
+    packetsWhenClosed = host.Pump().Counters().packetCount;
   };
   Tick();
   ASSERT_EQ(prompter.Notices().size(), 1u);
   EXPECT_EQ(prompter.Notices()[0].caption, "Mux ID Error");
-  EXPECT_EQ(inside, 3);
-  Tick();  // the guard is released afterwards
-  EXPECT_EQ(host.SkippedTicks(), 3);
-  host.Main().Timer1000ms.Fire();
-  EXPECT_EQ(host.Link().statsForm.SFLB[7].Caption(), "");  // the window is closed
+  EXPECT_EQ(packetsWhenOpened, 1u) << "shown once the tick that raised it was over";
+  EXPECT_EQ(packetsWhenClosed, 2u) << "the ticks inside the box went on receiving";
+  EXPECT_EQ(host.SkippedTicks(), 0);
   host.Main().HostPortStats.UserClick();
   Tick();
   host.Main().Timer1000ms.Fire();
-  EXPECT_EQ(host.Link().statsForm.SFLB[7].Caption(), "Loops: 1 Skip: 3");
+  EXPECT_EQ(host.Link().statsForm.SFLB[7].Caption(), "Loops: 5 Skip: 0");
+  EXPECT_TRUE(tickOverWhenOpened);
+}
+
+// The busy flag still turns away a tick that comes while an earlier one is
+// inside a box that only a tick's own work could open (a question, a dialog).
+TEST_F(HostProgramTest, ATickWaitingInAQuestionTurnsLaterTicksAway) {
+  StartOnCom1();
+  int skippedInside = -1;
+  prompter.whileOpen = [&](const ScriptedPrompter::Box&) {
+    Tick(3);
+    skippedInside = host.SkippedTicks();
+  };
+  // A question from inside the fast tick's work, as no part of the program asks one.
+  host.Stream().SetKeptPacketListener([this](const DataPacketHeader&, std::span<const std::uint8_t>) {
+    prompter.Ask("", "", Buttons::OkCancel, Icon::Question);
+  });
+  std::uint8_t byte = 'x';
+  std::array<std::span<const std::uint8_t>, kDataPorts> ports{};
+  ports[0] = std::span<const std::uint8_t>(&byte, 1);
+  backend.Feed(1, BuildDataPacket(2, 0, 0, ports));
+  Tick();
+  EXPECT_EQ(skippedInside, 3);
+  EXPECT_EQ(host.SkippedTicks(), 3);
 }
 
 TEST_F(HostProgramTest, OneSecondTickWritesTheStatisticsLinesAndColours) {

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Format.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/VirtualHostFixture.h"
 
@@ -168,6 +170,160 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"AStallInEachFile", [](SimOptions& o) { o.uploadStallMs = 20000; }}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
+// Faults after which a file cannot come home whole. The upload still ends by
+// itself, keeps and extracts what arrived, says which file and how much came,
+// and never says "Upload is Complete".
+struct Ending {
+  const char* name;
+  void (*set)(SimOptions&);
+  // What befalls the logger or the disk once a third of the file is home.
+  void (*strike)(class UploadEndingTest&);
+  const char* notice;  // how the notice starts
+};
+
+class UploadEndingTest : public UploadTest, public ::testing::WithParamInterface<Ending> {
+ public:
+  std::optional<testing::FullDisk> disk;
+};
+
+TEST_P(UploadEndingTest, TheUploadEndsByItselfKeepsWhatCameAndSaysSo) {
+  SimOptions options;
+  options.largeRunBytes = 1 << 20;
+  GetParam().set(options);
+  Start(options);
+  GetDirectory();
+  Tab().LBProfiles.UserSetSelected(0, true);
+  prompter.files.push_back(dir / "run.001");
+  Tab().BTUpload.UserClick();
+  const Bytes& whole = *Runs()[0].bytes;
+  ASSERT_TRUE(RunUntil([&] { return Upload().BytesReceived() > whole.size() / 3; }, 120000));
+  GetParam().strike(*this);
+  ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, 300000))
+      << "the upload must end by itself";
+
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Incomplete: 1 of 1 Files Did Not Arrive Whole");
+  // Its own notice, whatever the link's supervision says besides.
+  std::vector<std::string> notices = NoticeLines();
+  std::erase_if(notices, [](const std::string& n) { return n.rfind("No Data Has Been Detected", 0) == 0; });
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices[0].rfind(GetParam().notice, 0), 0u) << notices[0];
+  const Bytes kept = ReadFile(dir / "run.001");
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), whole.begin())) << "what came, as it came";
+  EXPECT_TRUE(kept.size() % kUploadBlockDataSize == 0 || kept.size() == whole.size()) << "whole blocks only";
+  EXPECT_GT(kept.size(), whole.size() / 3);
+  if (notices[0].find("Arrived and Are Kept") != std::string::npos) {
+    EXPECT_NE(notices[0].find(Format(": %zu of %zu Bytes", kept.size(), whole.size())), std::string::npos)
+        << notices[0];
+    EXPECT_TRUE(std::filesystem::exists(dir / "archive.001")) << "what came is extracted";
+  }
+  EXPECT_FALSE(host.Main().TTimeout.Enabled());
+  for (const RunDirectoryRow& row : host.RunFiles().Table().rows) EXPECT_FALSE(row.UploadSelected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, UploadEndingTest,
+    ::testing::Values(
+        Ending{"LoggerPowerCycled", [](SimOptions&) {},
+               [](UploadEndingTest& test) { test.backend.PowerCycle(); },
+               "Run.001 - File Upload Error | The Logger Left the Upload of run.001: "},
+        Ending{"LoggerUnplugged", [](SimOptions&) {}, [](UploadEndingTest& test) { test.backend.Unplug(); },
+               "Run.001 - File Upload Error | The Logger Stopped Sending run.001: "},
+        Ending{"StandbyMidFile", [](SimOptions& o) { o.uploadAbort = true; }, [](UploadEndingTest&) {},
+               "Run.001 - File Upload Error | The Logger Left the Upload of run.001: "},
+        Ending{"EndBlockLost", [](SimOptions& o) { o.uploadLoseEnd = true; }, [](UploadEndingTest&) {},
+               "Run.001 - File Upload Error | The Logger Left the Upload of run.001: "},
+        Ending{"DiskFull", [](SimOptions&) {},
+               [](UploadEndingTest& test) { test.disk.emplace(std::filesystem::file_size(test.dir / "run.001") + 5000); },
+               "File Error | Unable to Write to "}),
+    [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
+
+TEST_F(UploadTest, EveryEndBlockLostEndsEachFileAndTheNextOneStillComes) {
+  SimOptions options;
+  options.runs = 3;
+  options.uploadLoseEnd = true;
+  Start(options);
+  UploadAll(200000);
+  ExpectFilesAsInTheFlash();  // every byte came, only the ends were lost
+  EXPECT_EQ(prompter.Notices().size(), 3u);
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Incomplete: 3 of 3 Files Did Not Arrive Whole");
+}
+
+TEST_F(UploadTest, OnAFullDiskTheLoggerIsToldToEndTheFileAndIsNotLeftInItsUpload) {
+  SimOptions options;
+  options.largeRunBytes = 256 * 1024;
+  Start(options);
+  testing::FullDisk disk(100 * 1024);
+  UploadAll();
+  ASSERT_EQ(NoticeLines(), std::vector<std::string>{"File Error | Unable to Write to " + (dir / "run.001")});
+  EXPECT_LE(std::filesystem::file_size(dir / "run.001"), 100u * 1024);
+  RunFor(3000);
+  EXPECT_EQ(Logger().operationState, OperationState::Standby) << "it ended the file when asked";
+  EXPECT_EQ(Logger().upload.filesServed, 1u);
+  // Space back: the same run comes home whole.
+  disk.Lift();
+  prompter.Clear();
+  prompter.answers = {Answer::Yes};
+  UploadAll();
+  ExpectFilesAsInTheFlash();
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+}
+
+TEST_F(UploadTest, ACancelDuringAStallEndsAtOnceAndTheLoggerIsAskedToEndWhenItWakes) {
+  SimOptions options;
+  options.largeRunBytes = 512 * 1024;
+  options.uploadStallMs = 25000;
+  Start(options);
+  GetDirectory();
+  Tab().LBProfiles.UserSetSelected(0, true);
+  prompter.files.push_back(dir / "run.001");
+  Tab().BTUpload.UserClick();
+  ASSERT_TRUE(RunUntil([&] { return Logger().upload.stalls == 1; }, 300000));
+  RunFor(8000);
+  const std::uint64_t kept = Upload().BytesReceived();
+  Tab().BTCancelUpload.UserClick();
+  EXPECT_FALSE(host.RunFiles().State().InProgress()) << "at once";
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Cancelled");
+  EXPECT_TRUE(std::filesystem::exists(dir / "archive.001")) << "what came is extracted";
+  EXPECT_EQ(Logger().operationState, OperationState::Upload);
+  RunFor(25000);  // the logger wakes, is answered with cancel and ends the file
+  EXPECT_EQ(Logger().operationState, OperationState::Standby);
+  EXPECT_EQ(std::filesystem::file_size(dir / "run.001"), kept) << "nothing written after the cancel";
+  GetDirectory();  // not refused: the logger is out of its upload
+}
+
+TEST_F(UploadTest, AProgramKilledMidUploadHasEveryCountedByteOnDiskAndTellsAtItsNextStart) {
+  host.SetHostConfigPath(dir / "last.qvh");
+  SimOptions options;
+  options.largeRunBytes = 512 * 1024;
+  Start(options);
+  GetDirectory();
+  Tab().LBProfiles.UserSetSelected(0, true);
+  prompter.files.push_back(dir / "run.001");
+  Tab().BTUpload.UserClick();
+  ASSERT_TRUE(RunUntil([&] { return Upload().BytesReceived() > 200000; }, 120000));
+  // Killed here: nothing more of this host runs. Its bytes are the system's already.
+  const std::uint64_t counted = Upload().BytesReceived();
+  EXPECT_EQ(std::filesystem::file_size(dir / "run.001"), counted);
+
+  ScriptedPrompter prompter2;
+  testing::SimSerialBackend backend2{clock};
+  HostProgram next{clock, prompter2, backend2};
+  next.SetHostConfigPath(dir / "last.qvh");
+  next.Main().Timer55ms.Fire();
+  ASSERT_EQ(prompter2.Notices().size(), 1u);
+  EXPECT_EQ(prompter2.Notices()[0].caption, "Upload Interrupted");
+  EXPECT_EQ(prompter2.Notices()[0].text,
+            Format("The program ended during the upload of %s: %llu of %zu bytes of it are on disk. "
+                   "Upload it again.",
+                   (dir / "run.001").c_str(), static_cast<unsigned long long>(counted),
+                   Runs()[0].bytes->size()));
+  // Told once.
+  HostProgram third{clock, prompter2, backend2};
+  third.SetHostConfigPath(dir / "last.qvh");
+  third.Main().Timer55ms.Fire();
+  EXPECT_EQ(prompter2.Notices().size(), 1u);
+}
+
 TEST_F(UploadTest, CancelInTheMiddleEndsAtTheLoggersEndBlockAndStillExtractsThePart) {
   SimOptions options;
   options.largeRunBytes = 256 * 1024;
@@ -228,31 +384,48 @@ TEST_F(UploadTest, ACancelWhileTheLoggerDoesNotAnswerEndsTheUpload) {
   EXPECT_EQ(Logger().uploadRequestsIgnored, asked) << "no more requests";
 }
 
-TEST_F(UploadTest, FilesThereAlreadyAreAskedAboutWhileMoreThanOneIsPending) {
+TEST_F(UploadTest, EveryFileThereAlreadyIsAskedAboutTheLastOneToo) {
   SimOptions options;
   options.runs = 3;
   Start(options);
   for (const char* name : {"run.001", "run.002", "run.003"})
     std::ofstream(dir / name) << "old";
 
-  // No skips the first file, Yes overwrites the second; the last is written without a question.
-  prompter.answers = {Answer::No, Answer::Yes};
+  // No skips the first file, Yes overwrites the second and the third.
+  prompter.answers = {Answer::No, Answer::Yes, Answer::Yes};
   UploadAll();
   std::vector<ScriptedPrompter::Box> questions;
   for (const auto& b : prompter.boxes)
     if (b.kind == ScriptedPrompter::BoxKind::Question) questions.push_back(b);
-  ASSERT_EQ(questions.size(), 2u);
+  ASSERT_EQ(questions.size(), 3u);
   EXPECT_EQ(questions[0].caption, "");
   EXPECT_EQ(questions[0].buttons, Buttons::YesNoCancel);
   EXPECT_EQ(questions[0].text,
             "File run.001 Exists ... Overwrite ?\n\n\tYes = Overwrite File\n\tNo = Skip file\n\tCancel = "
             "Abort Upload");
   EXPECT_EQ(questions[1].text.substr(0, 17), "File run.002 Exis");
+  EXPECT_EQ(questions[2].text.substr(0, 17), "File run.003 Exis");
   EXPECT_EQ(ReadFile(dir / "run.001"), Bytes({'o', 'l', 'd'}));
   EXPECT_TRUE(ReadFile(dir / "run.002") == *Runs()[1].bytes);
   EXPECT_TRUE(ReadFile(dir / "run.003") == *Runs()[2].bytes);
   EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
-  EXPECT_EQ(host.Main().TSUpload.Caption(), "run.002") << "the tab names the file asked about";
+  EXPECT_EQ(host.Main().TSUpload.Caption(), "Upload Logger Data") << "back once the upload ended";
+  EXPECT_EQ(Logger().upload.filesServed, 2u);
+
+  // A single run into a folder that holds it already (the logger numbers
+  // from 1 again after Clear Memory): asked too, and No keeps the old file.
+  prompter.Clear();
+  std::ofstream(dir / "run.001", std::ios::trunc) << "last cruise";
+  ASSERT_TRUE(RunUntil([&] { return host.Logger().operationState == OperationState::Standby; }, 5000));
+  GetDirectory();
+  Tab().LBProfiles.UserSetSelected(0, true);
+  prompter.files.push_back(dir / "run.001");
+  prompter.answers = {Answer::No};
+  Tab().BTUpload.UserClick();
+  ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, 10000));
+  ASSERT_EQ(prompter.boxes.size(), 2u);  // the folder, then the question
+  EXPECT_EQ(prompter.boxes[1].text.substr(0, 17), "File run.001 Exis");
+  EXPECT_EQ(ReadFile(dir / "run.001"), Bytes({'l', 'a', 's', 't', ' ', 'c', 'r', 'u', 'i', 's', 'e'}));
   EXPECT_EQ(Logger().upload.filesServed, 2u);
 
   // Cancel at the first question aborts the upload before anything is asked of the logger.
@@ -264,7 +437,7 @@ TEST_F(UploadTest, FilesThereAlreadyAreAskedAboutWhileMoreThanOneIsPending) {
   for (const RunDirectoryRow& row : host.RunFiles().Table().rows) EXPECT_FALSE(row.UploadSelected);
 }
 
-TEST_F(UploadTest, AFileThatCannotBeMadeIsToldAndSkipped) {
+TEST_F(UploadTest, AFileThatCannotBeMadeIsToldSkippedAndTheUploadSaysItIsIncomplete) {
   SimOptions options;
   options.runs = 3;
   Start(options);
@@ -273,7 +446,7 @@ TEST_F(UploadTest, AFileThatCannotBeMadeIsToldAndSkipped) {
   EXPECT_EQ(NoticeLines(), std::vector<std::string>{"File Error | Unable to Create " + (dir / "run.002")});
   EXPECT_TRUE(ReadFile(dir / "run.001") == *Runs()[0].bytes);
   EXPECT_TRUE(ReadFile(dir / "run.003") == *Runs()[2].bytes);
-  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload Incomplete: 1 of 3 Files Did Not Arrive Whole");
   EXPECT_EQ(Logger().upload.filesServed, 2u) << "run 2 is never asked for";
 }
 
