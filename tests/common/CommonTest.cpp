@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -112,6 +113,52 @@ TEST(Prompter, NoticeBeepsAndAnEleventhOpenNoticeIsDropped) {
   p.whileOpen = nullptr;
   p.ShowNotice("Again", "room again once all are closed");
   EXPECT_EQ(p.Notices().size(), 11u);
+}
+
+// Timer work raises notices; each is shown once the outermost work has
+// returned, in order, one box at a time, and work inside a box queues its own.
+TEST(Prompter, NoticesFromTimerWorkWaitForItsEndAndComeOneAtATime) {
+  ScriptedPrompter p;
+  std::vector<std::string> events;
+  int depth = 0, deepest = 0;
+  p.whileOpen = [&](const ScriptedPrompter::Box& box) {
+    deepest = std::max(deepest, ++depth);
+    events.push_back("open " + box.caption);
+    if (box.caption == "A") {
+      // A tick inside the open box raises one more.
+      Prompter::TimerWork inner(p);
+      p.ShowNotice("C", "from inside A", [&] { events.push_back("closed C"); });
+      events.push_back("inner work done");
+    }
+    --depth;
+  };
+  {
+    Prompter::TimerWork outer(p);
+    {
+      Prompter::TimerWork nested(p);
+      p.ShowNotice("A", "first", [&] { events.push_back("closed A"); });
+    }
+    p.ShowNotice("B", "second");
+    EXPECT_EQ(p.OpenNotices(), 2) << "waiting ones count towards the ten";
+    events.push_back("work done");
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"work done", "open A", "inner work done", "closed A",
+                                              "open B", "open C", "closed C"}));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(p.OpenNotices(), 0);
+
+  // Ten waiting: the eleventh is dropped, and its closed action runs at once.
+  p.whileOpen = nullptr;
+  p.Clear();
+  bool droppedClosed = false;
+  {
+    Prompter::TimerWork work(p);
+    for (int i = 0; i < 10; ++i) p.ShowNotice("N", std::to_string(i));
+    p.ShowNotice("N", "eleventh", [&] { droppedClosed = true; });
+    EXPECT_TRUE(droppedClosed);
+    EXPECT_TRUE(p.boxes.empty());
+  }
+  EXPECT_EQ(p.Notices().size(), 10u);
 }
 
 TEST(Prompter, ScriptedAnswersAndFiles) {

@@ -3,6 +3,7 @@
 // tests that check an archive against the line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,9 @@ class ArchiveRecordingTest : public Base {
   // Unique per test: ctest runs tests side by side.
   const std::string archive = [] {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "qv_" + test->test_suite_name() + "_" + test->name() + ".dat";
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+    return ::testing::TempDir() + "qv_" + name + ".dat";
   }();
 };
 

@@ -60,6 +60,13 @@ class VirtualHostFixture : public ::testing::Test {
     StartHostOnCom1();
     host.Link().hostPortForm.HostSetupCB.UserSelect(11);  // "115200"
   }
+  // Every notice stays open `ms` of the fake clock before it is answered, as
+  // a real one does while the operator is away: the timers run meanwhile.
+  void HoldNoticesOpen(std::int64_t ms) {
+    prompter.whileOpen = [this, ms](const ScriptedPrompter::Box& box) {
+      if (box.kind == ScriptedPrompter::BoxKind::Notice) RunFor(ms);
+    };
+  }
   bool RunUntil(const std::function<bool()>& done, std::int64_t maxMs) {
     return time.RunUntil(done, maxMs);
   }

@@ -237,6 +237,32 @@ INSTANTIATE_TEST_SUITE_P(
                "File Error | Unable to Write to "}),
     [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
 
+// A box raised at the end of each file (the directory told each size too
+// small) answered at once, or left open for 30 s of the clock while the next
+// files come: no block goes unacknowledged and the upload is complete.
+class UploadBoxTest : public UploadTest, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(UploadBoxTest, ABoxLeftOpenLeavesNoBlockUnacknowledged) {
+  SimOptions options;
+  options.runs = 2;
+  options.largeRunBytes = 256 * 1024;
+  options.directorySizeError = -100;
+  Start(options);
+  HoldNoticesOpen(GetParam());
+  UploadAll();
+  ExpectFilesAsInTheFlash();
+  EXPECT_EQ(prompter.Notices().size(), 3u);
+  EXPECT_EQ(Logger().upload.blocksResent, 0u) << "every block acknowledged in time";
+  EXPECT_EQ(Upload().DuplicateBlocks(), 0);
+  EXPECT_EQ(host.SkippedTicks(), 0);
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxOpenFor, UploadBoxTest, ::testing::Values(0, 30000),
+                         [](const ::testing::TestParamInfo<std::int64_t>& p) {
+                           return p.param == 0 ? std::string("AnsweredAtOnce") : std::string("ThirtySeconds");
+                         });
+
 TEST_F(UploadTest, EveryEndBlockLostEndsEachFileAndTheNextOneStillComes) {
   SimOptions options;
   options.runs = 3;
