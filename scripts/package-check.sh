@@ -62,17 +62,21 @@ for lib in libc6 libstdc++6 libqt6widgets6 libqt6charts6 qt6-qpa-plugins; do
   [[ "$depends" == *"$lib"* ]] || fail "the package does not depend on $lib"
 done
 
-# Slim Debian images (containers) drop manual pages from every package they
-# install (a path-exclude in /etc/dpkg/dpkg.cfg.d/); a fresh Debian keeps them.
+# Slim Debian images (containers) leave manual pages and documentation out of
+# every package they install (path-exclude in /etc/dpkg/dpkg.cfg.d/); a desktop
+# Debian keeps them. Here the package's own are installed all the same, so that
+# they can be checked; the package is removed again at the end.
 dpkg_options=()
-excludes=$(grep -hs '^[[:space:]]*path-exclude' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* |
-           grep '/usr/share/man' || true)
-if [ -n "$excludes" ]; then
-  echo "package-check: this machine's dpkg leaves out manual pages ($(echo "$excludes" | head -1));"
-  echo "package-check: for this check only, the package's own are installed all the same"
-  dpkg_options=(-o "DPkg::Options::=--path-include=/usr/share/man/man1/qv*")
-fi
-
+for kept in /usr/share/man/man1/qv /usr/share/doc/qvhost/; do
+  dir=$(cut -d/ -f1-4 <<<"$kept")
+  rule=$(grep -hs "^[[:space:]]*path-exclude[[:space:]]*$dir/" /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* |
+         head -1 || true)
+  if [ -n "$rule" ]; then
+    echo "package-check: this machine's dpkg leaves $dir out of every package ($rule);"
+    echo "package-check: for this check only, the package's own files there are installed all the same"
+    dpkg_options+=(-o "DPkg::Options::=--path-include=$kept*")
+  fi
+done
 $SUDO "${APT[@]}" "${dpkg_options[@]}" install "$deb"
 installed=1
 version=$(dpkg-query -W -f='${Version}' qvhost)
@@ -91,8 +95,11 @@ echo "package-check: manual pages"
 for page in qvhost qvsim qvextract; do
   path=$(man -w "$page") || fail "man -w $page finds no page"
   [ "$path" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page gives $path"
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "man $page warns: $warnings"
+  # A machine that left groff's macros out cannot set any page: not checked there.
+  if groff -man -z /dev/null 2>/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man $page warns: $warnings"
+  fi
 done
 
 echo "package-check: menu entry, icon and metainfo"
