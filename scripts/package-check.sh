@@ -13,7 +13,10 @@ export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -o DPkg::Lock::Timeout=600)
 
 # One check at a time on a machine: each installs and removes the same package.
-exec 9>"${TMPDIR:-/tmp}/qvhost-package-check.lock"
+# The lock is anyone's to take, whoever made it first.
+lock=/tmp/qvhost-package-check.lock
+[ -e "$lock" ] || (umask 000 && : >>"$lock")
+exec 9<"$lock"
 flock 9
 
 if dpkg-query -W -f='${Status}' qvhost 2>/dev/null | grep -q "ok installed"; then

@@ -97,7 +97,8 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     };
     long long n = 0;
 
-    if (name.rfind("--", 0) == 0 && name != "--help" && name != "--version" && !MeterTakes(name) && loggerOption.empty())
+    const bool anyProgram = name == "--help" || name == "--version";
+    if (name.rfind("--", 0) == 0 && !anyProgram && !MeterTakes(name) && loggerOption.empty())
       loggerOption = name;
 
     if (name == "--help" || name == "-h") {
