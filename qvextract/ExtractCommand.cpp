@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "common/Prompter.h"
+#include "common/Version.h"
 #include "upload/extraction/ArchiveCsv.h"
 #include "upload/extraction/RunFileExtractor.h"
 
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "               port text (time,logger_id,sequence,port,text); bytes that are\n"
     "               not text go in one row as hexadecimal\n"
     "  --help       show this text\n"
+    "  --version    show the program's version\n"
     "\n"
     "Each notice is a line CAPTION: TEXT on standard error. Exit status: 0 when\n"
     "there was none, 1 when there was any, 2 on a usage error.\n";
@@ -40,6 +42,7 @@ struct Command {
   bool debugLog = false;
   bool csv = false;
   bool help = false;
+  bool version = false;
   std::string folder;
   std::vector<std::string> files;
 };
@@ -68,6 +71,8 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream&
       c.csv = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "-o") {
       if (i + 1 >= args.size()) return usage("-o needs a folder");
       c.folder = args[++i];
@@ -75,7 +80,7 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream&
       return usage("unknown option '" + a + "'");
     }
   }
-  if (c.help) return c;
+  if (c.help || c.version) return c;
   if (c.csv && (c.raw || c.pad || c.debugLog))
     return usage("--csv takes no --raw, --pad or --debug-log");
   if (c.files.empty()) return usage(c.csv ? "no archive file given" : "no run file given");
@@ -114,6 +119,10 @@ int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (!c) return kExitUsage;
   if (c->help) {
     out << kUsage;
+    return kExitDone;
+  }
+  if (c->version) {
+    out << "qvextract " << kVersion << '\n';
     return kExitDone;
   }
   ErrorStreamPrompter prompter(err);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds everything with warnings as errors, runs
-# all tests, then runs the fuzz targets briefly (FUZZ_SECONDS per target, or
+# all tests, builds the Debian package and checks it installed (then removes
+# it), then runs the fuzz targets briefly (FUZZ_SECONDS per target, or
 # together FUZZ_BUDGET seconds, 150 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,8 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DQV_WERROR=ON
 cmake --build build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+
+./scripts/package-check.sh
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON
 cmake --build build-fuzz -j2

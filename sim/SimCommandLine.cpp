@@ -97,11 +97,14 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     };
     long long n = 0;
 
-    if (name.rfind("--", 0) == 0 && name != "--help" && !MeterTakes(name) && loggerOption.empty())
+    const bool anyProgram = name == "--help" || name == "--version";
+    if (name.rfind("--", 0) == 0 && !anyProgram && !MeterTakes(name) && loggerOption.empty())
       loggerOption = name;
 
     if (name == "--help" || name == "-h") {
       if (flag()) r.help = true;
+    } else if (name == "--version") {
+      if (flag()) r.version = true;
     } else if (name == "--meter") {
       if (take()) {
         if (ParseMeterKind(value, r.meterOptions.kind)) r.meter = true;
@@ -282,6 +285,7 @@ std::string SimUsage() {
       "                             the kind's own pace) on the line of --baud and\n"
       "                             --7e1; --seed and --link as for a logger\n"
       "  --help                     this text\n"
+      "  --version                  the simulator's version\n"
       "\n"
       "Output goes out at the line's pace, a tenth of the baud in bytes a second; data\n"
       "packets the line cannot keep up with are lost. A sampling run is kept in the\n"

@@ -18,6 +18,7 @@ struct SimCommandLine {
   MeterOptions meterOptions;
   bool quiet = false;
   bool help = false;
+  bool version = false;
   std::string error;  // empty when the command line was good
 };
 

@@ -10,6 +10,7 @@
 
 #include "common/Format.h"
 #include "common/LoggerTime.h"
+#include "common/Version.h"
 #include "platform/SystemClock.h"
 #include "sim/LoggerLine.h"
 #include "sim/LoggerModel.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
   const SimCommandLine cl = ParseSimCommandLine(args);
   if (cl.help) {
     std::fputs(SimUsage().c_str(), stdout);
+    return 0;
+  }
+  if (cl.version && cl.error.empty()) {
+    std::printf("qvsim %s\n", kVersion);
     return 0;
   }
   if (!cl.error.empty()) {

@@ -21,7 +21,8 @@ std::string UsageText() {
          "  --screenshot FILE      save a picture of the main window to FILE shortly\n"
          "                         after start-up, then exit\n"
          "  --quit-after SECONDS   end the program after SECONDS without saving anything\n"
-         "  --help                 show this text\n";
+         "  --help                 show this text\n"
+         "  --version              show the program's version\n";
 }
 
 std::string HostConfigPath(const Options& options) {
@@ -60,6 +61,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
     } else if (arg == "--port") {
       if (!takeValue()) break;
       ComPortTable scratch;

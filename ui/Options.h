@@ -13,6 +13,7 @@ struct Options {
   std::string screenshotDialogs;           // pictures of every window into this folder
   double quitAfterSeconds = 0;             // 0: run until closed
   bool help = false;
+  bool version = false;
   std::string error;                       // set when the command line is bad
 };
 

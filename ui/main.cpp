@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLayout>
 #include <QPixmap>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <iostream>
 
 #include "app/HostProgram.h"
+#include "common/Version.h"
 #include "platform/ComPortTable.h"
 #include "platform/PosixSerialBackend.h"
 #include "platform/SystemClock.h"
@@ -100,16 +102,24 @@ void SaveAllPictures(qv::ui::MainWindow& window, qv::HostProgram& host, const QS
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Help needs no display.
+  // Help and the version need no display.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::cout << qv::ui::UsageText();
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "qvhost " << qv::kVersion << "\n";
       return 0;
     }
   }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("qvhost");
+  QApplication::setApplicationVersion(qv::kVersion);
+  // The installed menu entry and icon, so the desktop shows the window as theirs.
+  QGuiApplication::setDesktopFileName("qvhost");
+  QApplication::setWindowIcon(QIcon::fromTheme("qvhost"));
   QApplication::setStyle("Fusion");
 
   std::vector<std::string> args;

@@ -79,6 +79,9 @@ TEST(SimCommandLineTest, OptionsSetTheSimulator) {
                              "--upload-ignore", "--upload-stall", "--dir-size-error"})
     EXPECT_NE(SimUsage().find(option), std::string::npos) << option;
   EXPECT_TRUE(ParseSimCommandLine({"--help"}).help);
+  EXPECT_TRUE(ParseSimCommandLine({"--version"}).version);
+  const SimCommandLine meter = ParseSimCommandLine({"--meter", "ctd", "--version"});
+  EXPECT_TRUE(meter.version && meter.error.empty()) << meter.error;
 }
 
 TEST(SimCommandLineTest, RefusesWhatItCannotTake) {

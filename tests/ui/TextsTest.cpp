@@ -46,6 +46,7 @@ TEST(ParseOptions, AcceptsItsOptionsAndRejectsAnythingElseWithAReason) {
   EXPECT_EQ(o.screenshot, "/tmp/a.png");
   EXPECT_DOUBLE_EQ(o.quitAfterSeconds, 2.5);
   EXPECT_TRUE(ParseOptions({"--help"}).help);
+  EXPECT_TRUE(ParseOptions({"--version"}).version);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--port"},          {"--port", "COM13=/dev/x"}, {"--port", "COM1="},

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "common/Version.h"
+
 namespace qv::testing {
 namespace {
 
@@ -101,6 +103,9 @@ TEST_F(QvExtractTest, UsageErrorsExitWithTwoAndHelpExplains) {
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, HasSubstr("Usage: qvextract [--raw] [--pad] [--debug-log] [-o DIR] RUNFILE..."));
   EXPECT_THAT(help.out, HasSubstr("qvextract --csv [-o DIR] ARCHIVE..."));
+  const Result version = Run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("qvextract ") + kVersion + "\n");
 }
 
 }  // namespace
