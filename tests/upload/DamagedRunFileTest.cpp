@@ -167,6 +167,17 @@ TEST_F(ExtractionTest, AnArchiveRecordTooShortForItsHeaderIsToldAndLeftOut) {
   EXPECT_THAT(NoticeLines(), ElementsAre("Run.007 - Damaged Run File | Archive Record of 20 Bytes "
                                          "at Byte 0 is Too Short - Record Not Saved"));
   EXPECT_THAT(Outputs(), ElementsAre("Battery.007"));
+
+  // Many of them: the first told, the rest counted at the end.
+  prompter.Clear();
+  RunBytes many;
+  for (int i = 0; i < 500; ++i) many.Add(kRecArchiveKrMux, Bytes(5, 1));
+  Extract(many);
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Run.007 - Damaged Run File | Archive Record of 5 Bytes at Byte 0 is "
+                          "Too Short - Record Not Saved",
+                          "Records Not Saved | 500 records of run.007 were not saved (archive "
+                          "records too short)."));
 }
 
 // Runs a test body in another current folder and comes back.
