@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include "upload/extraction/ArchiveCsv.h"
 #include "upload/extraction/RunSummaryText.h"
 
 namespace qv::testing {
@@ -223,6 +224,21 @@ TEST_F(ExtractionTest, AnOutputThatCannotBeCreatedIsToldOnceAndTheRestGoesOn) {
               ElementsAre("File Extraction Error | Unable to create " + (dir / "missing/Battery.007"),
                           "File Extraction Error | Unable to create " + (dir / "missing/archive.007"),
                           "File Extraction Error | Unable to create Summary File"));
+}
+
+// A read that fails is told as such, never taken for the end of the file:
+// the process's own memory from address 0 opens but cannot be read.
+TEST_F(ExtractionTest, AReadThatFailsIsToldAndNotTakenForTheEnd) {
+  if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  std::filesystem::create_symlink("/proc/self/mem", dir / "run.007");
+  extractor.ExtractRunFile(dir / "run.007", kExtractArchive);
+  EXPECT_THAT(NoticeLines(), ElementsAre("File Extraction Error | Unable to read " + (dir / "run.007") +
+                                         " after Byte 0 - Extraction Stopped"));
+  prompter.Clear();
+  std::filesystem::create_symlink("/proc/self/mem", dir / "archive.007");
+  EXPECT_FALSE(WriteArchiveCsv(dir / "archive.007", dir / "archive.007.csv", prompter));
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Archive File Error | Unable to read " + (dir / "archive.007") + " after Byte 0"));
 }
 
 TEST_F(ExtractionTest, ARunFileThatCannotBeOpenedIsTold) {

@@ -110,12 +110,22 @@ void RunFileExtractor::Extract(const Request& request) {
   notSaved_ = {};
   mux_.StartFile();
   ReadRecords(in, folder);
+  // Not the end of the file: what was read is extracted, and the rest is told missing.
+  if (in.ReadFailed())
+    prompter_.ShowNotice(kExtractionError, Format("Unable to read %s after Byte %lld - Extraction Stopped",
+                                                  path.c_str(), in.Position()));
   FinishFile(path);
   outputs_ = nullptr;
 }
 
 void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
   const std::string caption = Format("Run.%03d - Damaged Run File", currentRun_);
+  // A read that failed is told by the caller, not as the file's end.
+  auto cutShort = [&](long long at) {
+    if (!in.ReadFailed())
+      prompter_.ShowNotice(
+          caption, Format("Record at Byte %lld Runs Past End of File - Extraction Stopped", at));
+  };
   std::vector<std::uint8_t> data;
   data.reserve(3000);
   for (;;) {
@@ -123,11 +133,7 @@ void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
     std::uint8_t headBytes[kRunRecordHeadSize];
     const std::size_t got = in.Read(headBytes, sizeof headBytes);
     if (got == 0) return;
-    if (got < sizeof headBytes) {
-      prompter_.ShowNotice(
-          caption, Format("Record at Byte %lld Runs Past End of File - Extraction Stopped", at));
-      return;
-    }
+    if (got < sizeof headBytes) return cutShort(at);
     const RunRecordHead head = RunRecordHead::Decode(headBytes);
     if (debugLog_ && !(log_.OpenIn(folder) && log_.Record(head))) outputs_->WriteFailed(LogPath(folder));
     if (head.length == 0) continue;
@@ -138,15 +144,10 @@ void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
     }
     // Records of any length the head can give are read whole.
     data.resize(static_cast<std::size_t>(head.length));
-    if (in.Read(data.data(), data.size()) < data.size()) {
-      prompter_.ShowNotice(
-          caption, Format("Record at Byte %lld Runs Past End of File - Extraction Stopped", at));
-      return;
-    }
+    if (in.Read(data.data(), data.size()) < data.size()) return cutShort(at);
     HandleRecord(head.type, data, at);
   }
 }
-
 
 void RunFileExtractor::HandleRecord(int type, std::span<std::uint8_t> data, long long at) {
   ExtractionOutputs& s = *outputs_;
