@@ -37,7 +37,7 @@ bool WholeRecords(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), {});
   std::size_t at = 0;
-  while (b.size() - at >= static_cast<std::size_t>(qv::kArchiveHeaderSize))
+  while (at + qv::kArchiveHeaderSize <= b.size())
     at += qv::kArchiveHeaderSize + qv::ReadLE16(&b[at + 4]) + qv::kTrailerSize;
   return at == b.size();
 }

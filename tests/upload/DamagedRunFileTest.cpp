@@ -169,6 +169,31 @@ TEST_F(ExtractionTest, AnArchiveRecordTooShortForItsHeaderIsToldAndLeftOut) {
                                          "at Byte 0 is Too Short - Record Not Saved"));
   EXPECT_THAT(Outputs(), ElementsAre("Battery.007"));
 
+  // One longer or shorter than its header gives: left out too, whatever its
+  // trailer, so that the archive never loses step.
+  prompter.Clear();
+  DataPacket packet;
+  const Bytes text = Text("A1\r");
+  packet.SetPorts({std::span<const std::uint8_t>(text)});
+  const Bytes line = packet.Encode();
+  const Bytes record(line.begin() + 2, line.end() - 2);  // 35 bytes, as the logger keeps it
+  Bytes longer = record;
+  longer.insert(longer.end(), {'#', '#', '#'});
+  RunBytes mismatched;
+  mismatched.Add(kRecArchiveKrMux, longer)
+      .Add(kRecArchiveKrMux, Bytes(record.begin(), record.end() - 1))
+      .Add(kRecArchiveKrMux, record);
+  extractor.SetAddPad(true);
+  Extract(mismatched);
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Run.007 - Damaged Run File | Archive Record of 38 Bytes at Byte 0 Says "
+                          "It Holds 35 - Record Not Saved",
+                          "Records Not Saved | 2 records of run.007 were not saved (damaged "
+                          "archive records)."));
+  const auto archive = Archive();
+  ASSERT_EQ(archive.size(), 1u);
+  EXPECT_EQ(archive[0].Port(1), "A1\r");
+
   // Many of them: the first told, the rest counted at the end.
   prompter.Clear();
   RunBytes many;
@@ -177,8 +202,8 @@ TEST_F(ExtractionTest, AnArchiveRecordTooShortForItsHeaderIsToldAndLeftOut) {
   EXPECT_THAT(NoticeLines(),
               ElementsAre("Run.007 - Damaged Run File | Archive Record of 5 Bytes at Byte 0 is "
                           "Too Short - Record Not Saved",
-                          "Records Not Saved | 500 records of run.007 were not saved (archive "
-                          "records too short)."));
+                          "Records Not Saved | 500 records of run.007 were not saved (damaged "
+                          "archive records)."));
 }
 
 // Runs a test body in another current folder and comes back.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/ByteOrder.h"
 #include "common/Format.h"
 #include "protocol/DataPacket.h"
 #include "upload/extraction/RunSummaryText.h"
@@ -188,13 +189,21 @@ void RunFileExtractor::UnknownRecord(int type) {
 }
 
 void RunFileExtractor::ExtractArchiveRecord(std::span<std::uint8_t> data, long long at) {
-  // Its header cannot be turned, and readers of the archive would lose step.
-  if (data.size() < static_cast<std::size_t>(kArchiveRecordHead)) {
-    if (notSaved_.shortArchiveRecords++ == 0)
-      prompter_.ShowNotice(Format("Run.%03d - Damaged Run File", currentRun_),
-                           Format("Archive Record of %d Bytes at Byte %lld is Too Short - "
-                                  "Record Not Saved",
-                                  static_cast<int>(data.size()), at));
+  // A header that cannot be turned, or a size its header does not give:
+  // written, it would make every reader of the archive lose step.
+  std::string damage;
+  const int size = static_cast<int>(data.size());
+  if (size < kArchiveRecordHead) {
+    damage = Format("Archive Record of %d Bytes at Byte %lld is Too Short - Record Not Saved",
+                    size, at);
+  } else if (const int says = kArchiveHeaderSize + ReadBE16(data.data() + 4) + kTrailerSize;
+             size != says) {
+    damage = Format("Archive Record of %d Bytes at Byte %lld Says It Holds %d - Record Not Saved",
+                    size, at, says);
+  }
+  if (!damage.empty()) {
+    if (notSaved_.damagedArchiveRecords++ == 0)
+      prompter_.ShowNotice(Format("Run.%03d - Damaged Run File", currentRun_), damage);
     return;
   }
   ExtractionOutputs& s = *outputs_;
@@ -242,10 +251,10 @@ void RunFileExtractor::TellNotSaved(const std::string& path) {
     prompter_.ShowNotice("Records Not Saved",
                          Format("%d records of %s were not saved (unknown types).", unknown,
                                 name.c_str()));
-  if (notSaved_.shortArchiveRecords > 1)
+  if (notSaved_.damagedArchiveRecords > 1)
     prompter_.ShowNotice("Records Not Saved",
-                         Format("%d records of %s were not saved (archive records too short).",
-                                notSaved_.shortArchiveRecords, name.c_str()));
+                         Format("%d records of %s were not saved (damaged archive records).",
+                                notSaved_.damagedArchiveRecords, name.c_str()));
 }
 
 }  // namespace qv

@@ -60,7 +60,7 @@ class RunFileExtractor : private BuiltPacketSink {
   struct NotSaved {
     std::set<int> unknownTypesTold;
     int unknownRecords = 0;
-    int shortArchiveRecords = 0;
+    int damagedArchiveRecords = 0;  // too short, or not the size their header gives
   };
   struct Request {
     std::string path;
