@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "protocol/PacketTypes.h"
+
 namespace qv {
 
 class SerialPortService;
@@ -18,6 +20,9 @@ class ByteSource {
   // buffer each cycle, at most one packet a read, and every cycle counts as a
   // packet handled: such a source is never a silent link.
   virtual bool HandsWholePackets() const { return false; }
+  // The largest payload a data packet of this source may declare: a
+  // logger's limit, unless the source's packets are not the line's.
+  virtual int LargestPayload() const { return kMaxPayload; }
 };
 
 // The logger port, port slot 0.

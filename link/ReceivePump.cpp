@@ -47,18 +47,22 @@ void ReceivePump::SetSource(ByteSource* source) {
   // Bytes of one source never complete a packet begun by another.
   ResetReceiveBuffer();
   source_ = source ? source : &loggerPort_;
+  const int largest = std::max(source_->LargestPayload(), kMaxPayload);
+  framer_.SetMaxPayload(largest);
+  buffer_.resize(static_cast<std::size_t>(
+      std::max(kBufferSize, largest + kEmptyDataPacketSize + kReadRoom)));
 }
 
 // Reads behind the held bytes; returns the count, which is not yet held.
 int ReceivePump::Fill() {
   if (start_ == end_) {
     start_ = end_ = 0;
-  } else if (kBufferSize - end_ < kReadRoom) {
+  } else if (BufferSize() - end_ < kReadRoom) {
     std::memmove(buffer_.data(), buffer_.data() + start_, static_cast<std::size_t>(Held()));
     end_ -= start_;
     start_ = 0;
   }
-  const int room = kBufferSize - end_;
+  const int room = BufferSize() - end_;
   return std::clamp(source_->ReadInto(buffer_.data() + end_, room), 0, room);
 }
 

@@ -25,7 +25,8 @@ struct PumpCounters {
 
 class ReceivePump {
  public:
-  // The largest packet plus ample room to read behind a partial one.
+  // The largest packet plus ample room to read behind a partial one: the
+  // logger port's buffer; a source of larger packets gets a larger one.
   static constexpr int kBufferSize = 16384;
 
   ReceivePump(SerialPortService& ports, ReceivedRecords& records, PacketConsumer& consumer,
@@ -34,8 +35,9 @@ class ReceivePump {
   PumpResult PumpReceive();
   // Empties the buffer and forgets any decoded data packet header.
   void ResetReceiveBuffer();
-  // Reads from `source` instead of the logger port, from a fresh buffer;
-  // nullptr goes back to the logger port.
+  // Reads from `source` instead of the logger port, from a fresh buffer
+  // that holds the source's largest packet; nullptr goes back to the logger
+  // port and its limits.
   void SetSource(ByteSource* source);
 
   const PumpCounters& Counters() const { return counters_; }
@@ -46,6 +48,7 @@ class ReceivePump {
   const std::uint8_t* HeldBytes() const { return buffer_.data() + start_; }
 
  private:
+  int BufferSize() const { return static_cast<int>(buffer_.size()); }
   int Fill();
   bool FrameHeld();
   void HandOn(const Framed& packet);

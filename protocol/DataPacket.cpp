@@ -129,8 +129,7 @@ std::optional<DataPacket> DataPacket::DecodeArchive(std::span<const std::uint8_t
   DataPacket p;
   p.header = DataPacketHeader::DecodeArchive(bytes.data());
   const std::size_t length = p.header.payloadLength;
-  if (length > static_cast<std::size_t>(kMaxPayload) ||
-      bytes.size() < kArchiveHeaderSize + length + kTrailerSize)
+  if (bytes.size() < kArchiveHeaderSize + length + kTrailerSize)
     return std::nullopt;
   p.payload.assign(bytes.begin() + kArchiveHeaderSize, bytes.begin() + kArchiveHeaderSize + length);
   std::copy_n(bytes.begin() + kArchiveHeaderSize + length, kTrailerSize, p.trailer.begin());

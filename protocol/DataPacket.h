@@ -69,7 +69,8 @@ struct DataPacket {
   // The archive record: 32 + payload bytes.
   std::vector<std::uint8_t> EncodeArchive() const;
   // The archive record at the start of `bytes`; nothing when they hold less
-  // than a whole one or its length is above 4096. Its size is 32 + payload.
+  // than a whole one. Its size is 32 + payload, of any length its 16-bit
+  // field counts: archives the extraction builds pass a line packet's 4096.
   static std::optional<DataPacket> DecodeArchive(std::span<const std::uint8_t> bytes);
 
   bool operator==(const DataPacket&) const = default;

@@ -31,9 +31,9 @@ Framed PacketFramer::FrameDataPacket(const std::uint8_t* buffer, int held) {
   if (held < expectedDataSize_) return kNeedMore;
   if (expectedDataSize_ == kEmptyDataPacketSize) {
     // Read unsigned: a field above 0x7FFF (negative as a signed length)
-    // fails the limit like any length above 4096.
+    // fails the limit like any length above it.
     const int length = ReadBE16(buffer + kPayloadLengthOffset);
-    if (length > kMaxPayload) {
+    if (length > maxPayload_) {
       lengthErrorValue_ = length;
       return Framed{FrameResult::LengthError};
     }

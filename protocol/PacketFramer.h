@@ -13,7 +13,7 @@ enum class FrameResult : std::uint8_t {
   Packet,         // a complete packet with a right byte sum at the head
   NeedMore,       // a packet has begun but is incomplete
   NoPacket,       // the head byte cannot start a valid packet
-  LengthError,    // a data packet length field above 4096
+  LengthError,    // a data packet length field above the limit (4096 on the line)
   ChecksumError,  // a data packet with a wrong byte sum
 };
 
@@ -30,6 +30,11 @@ static_assert(sizeof(Framed) == 8);
 
 class PacketFramer {
  public:
+  // The largest payload length a data packet may declare: a logger's 4096
+  // unless the bytes come from elsewhere (an archive played back).
+  void SetMaxPayload(int maxPayload) { maxPayload_ = maxPayload; }
+  int MaxPayload() const { return maxPayload_; }
+
   // Examines the first `held` bytes of `buffer` and never reads past them.
   Framed FramePacket(const std::uint8_t* buffer, int held);
 
@@ -47,6 +52,7 @@ class PacketFramer {
 
   int expectedDataSize_ = kEmptyDataPacketSize;
   int lengthErrorValue_ = 0;
+  int maxPayload_ = kMaxPayload;
 };
 
 }  // namespace qv

@@ -41,6 +41,9 @@ inline constexpr int kMaxPayload = 4096;
 inline constexpr int kEmptyDataPacketSize = 36;
 inline constexpr int kPayloadLengthOffset = 6;
 inline constexpr int kLargestPacketSize = kMaxPayload + kEmptyDataPacketSize;
+// An archive record's payload is whatever its 16-bit length counts: the
+// extraction builds records far larger than a logger sends on the line.
+inline constexpr int kMaxArchivePayload = 0xFFFF;
 inline constexpr int kSmallestPacketSize = 12;
 
 // The size of a fixed-size packet type; 0 for the data packet or no type.

@@ -18,6 +18,7 @@ void ArchiveReplay::Start(bool continuous) {
     w_.prompter.ShowNotice("File Error", Format("Unable to Read %s", path->c_str()));
     return;
   }
+  path_ = *path;
   startMs_ = NowMs();
   w_.recorder.StartReplay(continuous ? RecordingMode::ContinuousReplay : RecordingMode::Replay,
                           *path);
@@ -32,9 +33,21 @@ void ArchiveReplay::Stop() {
 }
 
 bool ArchiveReplay::TakeEnd() {
+  TellDamage();
   if (!reader_.EndReached()) return false;
   reader_.ClearEnd();
   return true;
+}
+
+void ArchiveReplay::TellDamage() {
+  const auto damage = reader_.TakeDamage();
+  if (!damage) return;
+  const bool cut = damage->kind == ReplayReader::Damage::Kind::CutShort;
+  w_.prompter.ShowNotice(
+      "Archive File Error",
+      Format(cut ? "Record at Byte %lld of %s Runs Past End of File - Replay Stopped"
+                 : "Record at Byte %lld of %s is Too Large to Replay - Record Passed Over",
+             static_cast<long long>(damage->at), path_.c_str()));
 }
 
 void ArchiveReplay::SecondTick() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "common/Clock.h"
 #include "common/Prompter.h"
@@ -35,7 +36,8 @@ class ArchiveReplay {
   void ReplayContinuousBTClick() { Start(true); }
   // Part of every Stop: the archive closed, the logger port read again.
   void Stop();
-  // Fast tick: true once when the replay has reached its end (Stop is then due).
+  // Fast tick: true once when the replay has reached its end (Stop is then
+  // due). A record that could not be replayed is told first, once a replay.
   bool TakeEnd();
   // One-second tick, before the status text: the time played and the read position.
   void SecondTick();
@@ -44,10 +46,12 @@ class ArchiveReplay {
 
  private:
   void Start(bool continuous);
+  void TellDamage();
   std::int64_t NowMs();
 
   Wiring w_;
   ReplayReader reader_;
+  std::string path_;
   std::int64_t startMs_ = 0;
 };
 

@@ -34,6 +34,8 @@ bool ReplayReader::Open(std::FILE* file, bool continuous) {
   position_ = 0;
   countdown_ = 0;
   end_ = false;
+  damage_.reset();
+  damageMet_ = false;
   return true;
 }
 
@@ -47,8 +49,10 @@ int ReplayReader::ReadReplayPacket(std::uint8_t* buffer, int room) {
   countdown_ = kSlowestCalls / std::clamp(speed_ ? speed_() : 1, 1, 10);
   if (!AtNextRecord()) return 0;
 
+  const std::int64_t at = position_;
   std::uint8_t header[kArchiveHeaderSize];
   if (std::fread(header, 1, sizeof header, file_) != sizeof header) {
+    Damaged(Damage::Kind::CutShort, at);
     end_ = true;
     return 0;
   }
@@ -56,8 +60,8 @@ int ReplayReader::ReadReplayPacket(std::uint8_t* buffer, int room) {
   const DataPacketHeader h = DataPacketHeader::DecodeArchive(header);
   const int rest = h.payloadLength + kTrailerSize;  // payload and trailer
   const int size = kDataPacketOverhead + h.payloadLength;
-  // A record no logger could have sent, or one that would not fit, is passed over.
-  if (h.payloadLength > kMaxPayload || size > room) {
+  if (size > room) {
+    Damaged(Damage::Kind::TooLarge, at);
     if (!Skip(rest)) end_ = true;
     return 0;
   }
@@ -65,6 +69,7 @@ int ReplayReader::ReadReplayPacket(std::uint8_t* buffer, int room) {
   h.EncodeLine(buffer + 2);
   if (std::fread(buffer + kDataHeaderSize, 1, static_cast<std::size_t>(rest), file_) !=
       static_cast<std::size_t>(rest)) {
+    Damaged(Damage::Kind::CutShort, at);
     end_ = true;
     return 0;
   }
@@ -88,6 +93,18 @@ bool ReplayReader::Skip(std::int64_t count) {
     return false;
   position_ += count;
   return true;
+}
+
+void ReplayReader::Damaged(Damage::Kind kind, std::int64_t at) {
+  if (damageMet_) return;
+  damageMet_ = true;
+  damage_ = Damage{kind, at};
+}
+
+std::optional<ReplayReader::Damage> ReplayReader::TakeDamage() {
+  std::optional<Damage> taken = damage_;
+  damage_.reset();
+  return taken;
 }
 
 }  // namespace qv

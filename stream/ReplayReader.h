@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "link/ByteSource.h"
@@ -29,6 +30,9 @@ class ReplayReader : public ByteSource {
 
   int ReadInto(std::uint8_t* dst, int room) override { return ReadReplayPacket(dst, room); }
   bool HandsWholePackets() const override { return true; }
+  // Whatever size its records are: an archive the extraction wrote holds
+  // records far larger than a logger's packets on the line.
+  int LargestPayload() const override { return kMaxArchivePayload; }
 
   // Writes the next record's packet at `buffer` when one is due at this call
   // and returns its size; 0 when none is due, or at the end.
@@ -38,6 +42,14 @@ class ReplayReader : public ByteSource {
   // short (in either kind); the replay is then to be stopped.
   bool EndReached() const { return end_; }
   void ClearEnd() { end_ = false; }
+  // A record that could not be replayed: cut short by the end of the file
+  // (the replay ends), or larger than the room given (it is passed over).
+  struct Damage {
+    enum class Kind { CutShort, TooLarge } kind;
+    std::int64_t at;  // where the record begins
+  };
+  // The first damage met since the archive was opened, once.
+  std::optional<Damage> TakeDamage();
   // How far the archive has been read, and its size when the replay began.
   std::int64_t Position() const { return position_; }
   std::int64_t FileSize() const { return size_; }
@@ -48,6 +60,7 @@ class ReplayReader : public ByteSource {
   bool AtNextRecord();
   // Moves past `count` bytes; false when the file is shorter.
   bool Skip(std::int64_t count);
+  void Damaged(Damage::Kind kind, std::int64_t at);
 
   std::function<int()> speed_;
   std::FILE* file_ = nullptr;
@@ -56,6 +69,8 @@ class ReplayReader : public ByteSource {
   std::int64_t position_ = 0;
   int countdown_ = 0;  // calls left before the next record is due
   bool end_ = false;
+  std::optional<Damage> damage_;
+  bool damageMet_ = false;  // told once per opening
 };
 
 }  // namespace qv

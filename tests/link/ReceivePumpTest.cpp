@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "protocol/DataPacket.h"
 #include "tests/link/PumpFixture.h"
 
 namespace qv::testing {
@@ -156,6 +157,44 @@ TEST_F(PumpTest, AnotherSourceTakesThePortsPlace) {
   pump.SetSource(nullptr);
   EXPECT_EQ(Cycle(), 2);
   EXPECT_EQ(consumer.Summaries().back(), "status");
+}
+
+// An archive played back may hold packets far above the line's 4096-byte
+// payload: such a source's packets are handed on whole, while bytes from the
+// logger port keep the line's limit, before and after.
+TEST_F(PumpTest, ASourceOfLargerPacketsHandsThemOnWholeAndThePortKeepsItsLimit) {
+  struct LargePacketSource : ByteSource {
+    std::deque<Bytes> reads;
+    int ReadInto(std::uint8_t* dst, int room) override {
+      if (reads.empty()) return 0;
+      const Bytes b = std::move(reads.front());
+      reads.pop_front();
+      if (static_cast<int>(b.size()) > room) return 0;
+      std::copy(b.begin(), b.end(), dst);
+      return static_cast<int>(b.size());
+    }
+    bool HandsWholePackets() const override { return true; }
+    int LargestPayload() const override { return kMaxArchivePayload; }
+  } source;
+  DataPacket big;
+  const Bytes payload(kMaxArchivePayload, 0x42);
+  DataPorts bigPorts{};
+  bigPorts[2] = payload;
+  big.SetPorts(bigPorts);
+  const Bytes bigPacket = big.Encode();
+
+  source.reads = {bigPacket, kData5};
+  pump.SetSource(&source);
+  EXPECT_EQ(Cycle(), 2);
+  EXPECT_EQ(Cycle(), 2);
+  ASSERT_EQ(consumer.Summaries(), (std::vector<std::string>{"data 65535", "data 5"}));
+  EXPECT_EQ(consumer.events[0].bytes, Bytes(bigPacket.begin() + 2, bigPacket.end() - 2));
+
+  pump.SetSource(nullptr);
+  Feed(Concat(bigPacket, kData5));
+  DrainPort();
+  EXPECT_EQ(consumer.events[2].Summary(), "length error 65535");
+  EXPECT_EQ(consumer.Summaries().back(), "data 5");
 }
 
 TEST_F(PumpTest, RecordIsCopiedAndRemovedBeforeItsConsumerRuns) {

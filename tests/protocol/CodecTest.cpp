@@ -262,10 +262,13 @@ std::vector<CodecCase> Codecs() {
   const RunUploadBlock block = SampleBlock();
   cases.push_back({"upload block", kUploadBlockPacketSize, [block] { return ToBytes(block.Encode()); },
                    RoundTripOf(block)});
-  for (std::size_t payload : {std::size_t{0}, std::size_t{7}, std::size_t{kMaxPayload}}) {
+  // An archive record may pass a line packet's limit (the extraction builds such).
+  for (std::size_t payload : {std::size_t{0}, std::size_t{7}, std::size_t{kMaxPayload},
+                              std::size_t{kMaxArchivePayload}}) {
     const DataPacket p = SamplePacket(payload);
-    cases.push_back({"data packet", kDataPacketOverhead + payload, [p] { return p.Encode(); },
-                     RoundTripOf(p)});
+    if (payload <= static_cast<std::size_t>(kMaxPayload))
+      cases.push_back({"data packet", kDataPacketOverhead + payload, [p] { return p.Encode(); },
+                       RoundTripOf(p)});
     cases.push_back({"archive record", kDataPacketOverhead - 4 + payload,
                      [p] { return p.EncodeArchive(); },
                      [p](const Bytes& bytes) -> std::optional<Bytes> {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/ByteSum.h"
+#include "protocol/DataPacket.h"
 #include "protocol/PacketFramer.h"
 #include "tests/support/PacketBuilder.h"
 
@@ -82,6 +83,30 @@ TEST(FramerTest, LengthErrorKeepsTheFieldForTheCaller) {
               FrameResult::LengthError);
     EXPECT_EQ(framer.LengthErrorValue(), field);
   }
+}
+
+// Bytes from the logger keep the line's limit; an archive played back takes
+// any length its field can count, and the line's limit holds again after.
+TEST(FramerTest, TheLimitIsTheLinesUnlessRaisedForAnotherSource) {
+  DataPacket big;
+  const Bytes payload(kMaxArchivePayload, 0x41);
+  DataPorts ports{};
+  ports[0] = std::span<const std::uint8_t>(payload).first(40000);
+  ports[8] = std::span<const std::uint8_t>(payload).subspan(40000);
+  big.SetPorts(ports);
+  const Bytes packet = big.Encode();
+  const int size = static_cast<int>(packet.size());
+
+  PacketFramer framer;
+  EXPECT_EQ(framer.FramePacket(packet.data(), size).result, FrameResult::LengthError);
+  framer.SetMaxPayload(kMaxArchivePayload);
+  EXPECT_EQ(framer.FramePacket(packet.data(), size - 1).result, FrameResult::NeedMore);
+  const Framed framed = framer.FramePacket(packet.data(), size);
+  EXPECT_TRUE(framed.IsPacket(PacketType::Data));
+  EXPECT_EQ(framed.size, kMaxArchivePayload + kEmptyDataPacketSize);
+  framer.Reset();
+  framer.SetMaxPayload(kMaxPayload);
+  EXPECT_EQ(framer.FramePacket(packet.data(), size).result, FrameResult::LengthError);
 }
 
 TEST(FramerTest, DecodedHeaderIsNotDecodedAgain) {

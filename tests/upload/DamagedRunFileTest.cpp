@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include "upload/extraction/ArchiveCsv.h"
 #include "upload/extraction/RunSummaryText.h"
 
 namespace qv::testing {
@@ -167,6 +168,42 @@ TEST_F(ExtractionTest, AnArchiveRecordTooShortForItsHeaderIsToldAndLeftOut) {
   EXPECT_THAT(NoticeLines(), ElementsAre("Run.007 - Damaged Run File | Archive Record of 20 Bytes "
                                          "at Byte 0 is Too Short - Record Not Saved"));
   EXPECT_THAT(Outputs(), ElementsAre("Battery.007"));
+
+  // One longer or shorter than its header gives: left out too, whatever its
+  // trailer, so that the archive never loses step.
+  prompter.Clear();
+  DataPacket packet;
+  const Bytes text = Text("A1\r");
+  packet.SetPorts({std::span<const std::uint8_t>(text)});
+  const Bytes line = packet.Encode();
+  const Bytes record(line.begin() + 2, line.end() - 2);  // 35 bytes, as the logger keeps it
+  Bytes longer = record;
+  longer.insert(longer.end(), {'#', '#', '#'});
+  RunBytes mismatched;
+  mismatched.Add(kRecArchiveKrMux, longer)
+      .Add(kRecArchiveKrMux, Bytes(record.begin(), record.end() - 1))
+      .Add(kRecArchiveKrMux, record);
+  extractor.SetAddPad(true);
+  Extract(mismatched);
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Run.007 - Damaged Run File | Archive Record of 38 Bytes at Byte 0 Says "
+                          "It Holds 35 - Record Not Saved",
+                          "Records Not Saved | 2 records of run.007 were not saved (damaged "
+                          "archive records)."));
+  const auto archive = Archive();
+  ASSERT_EQ(archive.size(), 1u);
+  EXPECT_EQ(archive[0].Port(1), "A1\r");
+
+  // Many of them: the first told, the rest counted at the end.
+  prompter.Clear();
+  RunBytes many;
+  for (int i = 0; i < 500; ++i) many.Add(kRecArchiveKrMux, Bytes(5, 1));
+  Extract(many);
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Run.007 - Damaged Run File | Archive Record of 5 Bytes at Byte 0 is "
+                          "Too Short - Record Not Saved",
+                          "Records Not Saved | 500 records of run.007 were not saved (damaged "
+                          "archive records)."));
 }
 
 // Runs a test body in another current folder and comes back.
@@ -212,6 +249,21 @@ TEST_F(ExtractionTest, AnOutputThatCannotBeCreatedIsToldOnceAndTheRestGoesOn) {
               ElementsAre("File Extraction Error | Unable to create " + (dir / "missing/Battery.007"),
                           "File Extraction Error | Unable to create " + (dir / "missing/archive.007"),
                           "File Extraction Error | Unable to create Summary File"));
+}
+
+// A read that fails is told as such, never taken for the end of the file:
+// the process's own memory from address 0 opens but cannot be read.
+TEST_F(ExtractionTest, AReadThatFailsIsToldAndNotTakenForTheEnd) {
+  if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  std::filesystem::create_symlink("/proc/self/mem", dir / "run.007");
+  extractor.ExtractRunFile(dir / "run.007", kExtractArchive);
+  EXPECT_THAT(NoticeLines(), ElementsAre("File Extraction Error | Unable to read " + (dir / "run.007") +
+                                         " after Byte 0 - Extraction Stopped"));
+  prompter.Clear();
+  std::filesystem::create_symlink("/proc/self/mem", dir / "archive.007");
+  EXPECT_FALSE(WriteArchiveCsv(dir / "archive.007", dir / "archive.007.csv", prompter));
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Archive File Error | Unable to read " + (dir / "archive.007") + " after Byte 0"));
 }
 
 TEST_F(ExtractionTest, ARunFileThatCannotBeOpenedIsTold) {

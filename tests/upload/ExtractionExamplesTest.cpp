@@ -148,14 +148,43 @@ TEST_F(ExtractionTest, CompleteArchiveRecordsTurnTheirHeaderAndTakeAPadOnlyWhenA
   EXPECT_TRUE(prompter.boxes.empty());
 }
 
-TEST_F(ExtractionTest, UnknownTypesAreToldOneByOneAndTheRestIsExtracted) {
+TEST_F(ExtractionTest, UnknownTypesAreToldOnceEachAndTheRestIsExtracted) {
   RunBytes run;
   run.Add(26, {1}).Add(kRecBattery, Text("b1")).Add(0, {1, 2}).Head(1, -3, {9}).Add(kRecBattery, Text("b2"));
   Extract(run);
+  // The type in hexadecimal as printf shows an int: all 32 bits of a negative one.
   EXPECT_THAT(NoticeLines(), ElementsAre("Unknown Type:  26 1a | Record Not Saved",
                                          "Unknown Type:  0 00 | Record Not Saved",
-                                         "Unknown Type:  -3 fffd | Record Not Saved"));
+                                         "Unknown Type:  -3 fffffffd | Record Not Saved"));
   EXPECT_EQ(ReadText(dir / "Battery.007"), "b1b2");
+}
+
+// A run file of thousands of unknown records: a box for the first of each
+// type, one count at the end, and every other record extracted.
+TEST_F(ExtractionTest, ManyUnknownRecordsGiveABoxPerTypeAndOneCount) {
+  RunBytes run;
+  for (int i = 0; i < 20000; ++i) {
+    run.Head(2, static_cast<std::int16_t>(i % 3 == 0 ? 26 : (i % 3 == 1 ? -32768 : 999)), {1, 2});
+    if (i % 1000 == 0) run.Mux(kRecArchiveMux1, static_cast<std::uint32_t>(i), "m");
+  }
+  run.Add(kRecBattery, Text("b"));
+  Extract(run);
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Unknown Type:  26 1a | Record Not Saved",
+                          "Unknown Type:  -32768 ffff8000 | Record Not Saved",
+                          "Unknown Type:  999 3e7 | Record Not Saved",
+                          "Records Not Saved | 20000 records of run.007 were not saved (unknown types)."));
+  EXPECT_EQ(Archive().size(), 20u);
+  EXPECT_EQ(ReadText(dir / "Battery.007"), "b");
+
+  // Each extraction tells its own.
+  prompter.Clear();
+  RunBytes twice;
+  twice.Head(0, 30).Head(1, 30, {0}).Head(1, 30, {0});
+  Extract(twice, kExtractArchive, "run.008");
+  EXPECT_THAT(NoticeLines(),
+              ElementsAre("Unknown Type:  30 1e | Record Not Saved",
+                          "Records Not Saved | 2 records of run.008 were not saved (unknown types)."));
 }
 
 TEST_F(ExtractionTest, TheDebugLogListsEveryRecordHeadBesideTheRunFile) {

@@ -19,7 +19,7 @@ class RunExtractionTest : public HostFixture {
     StartOnCom1();
     RunBytes run;
     run.Add(kRecMeter2, Text("raw")).Add(kRecBattery, Text("b"));
-    run.Add(kRecArchiveKrMux, Bytes(30, 0));  // a trailer of zeros
+    run.Add(kRecArchiveKrMux, Bytes(32, 0));  // an empty record with a trailer of zeros
     runPath = dir / "run.021";
     std::ofstream(runPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(run.bytes.data()), static_cast<std::streamsize>(run.bytes.size()));
@@ -80,7 +80,7 @@ TEST_F(RunExtractionTest, TheTwoOptionsToggleWithTheirCheckMarks) {
   host.Extraction().ExtractRunFile(runPath, 0);
   EXPECT_TRUE(Exists("log.dat"));
   const Bytes archive = ReadFile(dir / "archive.021");
-  ASSERT_EQ(archive.size(), 30u);
+  ASSERT_EQ(archive.size(), 32u);
   EXPECT_EQ(std::string(archive.end() - 4, archive.end()), "####");
 
   m.AddPad1.UserClick();

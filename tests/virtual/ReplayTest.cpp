@@ -2,6 +2,7 @@
 // speed, a single pass and a continuous one, the end of the file, records cut
 // short or too long, files that cannot be read, and an archive the host
 // itself recorded.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "common/ByteOrder.h"
+#include "common/Format.h"
+#include "sim/RunGenerator.h"
 #include "tests/support/ArchiveContents.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/VirtualHostFixture.h"
@@ -131,28 +134,76 @@ TEST_F(ReplayTest, TheSpeedSetsTheTicksBetweenRecords) {
   }
 }
 
-TEST_F(ReplayTest, ARecordCutShortEndsTheReplayEvenAContinuousOne) {
+TEST_F(ReplayTest, ARecordCutShortEndsTheReplayEvenAContinuousOneAndIsToldOnce) {
   Start();
   const std::vector<Bytes> records{Record(0, "A"), Record(1, "B"), Record(2, "Cut in its body")};
+  const auto at = static_cast<long long>(records[0].size() + records[1].size());
   for (bool continuous : {false, true}) {
     SCOPED_TRACE(continuous);
     host.Stream().realTimeTab.Memo1.Clear();
     for (std::size_t cut : {std::size_t{8}, records[2].size() - 10}) {  // in the body, in the header
-      Replay(Write("cut.dat", records, cut), continuous);
+      prompter.Clear();
+      const std::string path = Write("cut.dat", records, cut);
+      Replay(path, continuous);
       ASSERT_TRUE(RunUntil([&] { return !Replaying(); }, 5000));
+      RunFor(1000);
+      ASSERT_EQ(prompter.Notices().size(), 1u);
+      EXPECT_EQ(prompter.Notices()[0].caption, "Archive File Error");
+      EXPECT_EQ(prompter.Notices()[0].text,
+                Format("Record at Byte %lld of %s Runs Past End of File - Replay Stopped", at,
+                       path.c_str()));
     }
     EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "B", "A", "B"}));
   }
 }
 
-TEST_F(ReplayTest, ARecordTooLongForAnyPacketIsPassedOver) {
+// A record longer than a logger's packet on the line (the extraction writes
+// such) replays whole like any other.
+TEST_F(ReplayTest, ARecordLongerThanALinePacketReplaysWhole) {
   Start();
-  Bytes tooLong = Record(1, "never");
-  WriteLE16(tooLong.data() + 4, 5000);
-  tooLong.resize(kArchiveHeaderSize + 5000 + kTrailerSize, '#');
-  Replay(Write("long.dat", {Record(0, "A"), tooLong, Record(1, "B")}), false);
+  Bytes longer = Record(1, "long");
+  WriteLE16(longer.data() + 4, 5000);
+  longer.resize(kArchiveHeaderSize + 5000 + kTrailerSize, '#');
+  Replay(Write("long.dat", {Record(0, "A"), longer, Record(2, "B")}), false);
   ASSERT_TRUE(RunUntil([&] { return !Replaying(); }, 5000));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "long", "B"}));
+  EXPECT_EQ(host.Stream().Units().UnitPackets[2], 3u);
+  EXPECT_TRUE(prompter.Notices().empty());
+}
+
+// A multiplexed run's archive has records of tens of kilobytes: every one of
+// them reaches the data path whole, in order, and none is told as damaged.
+TEST_F(ReplayTest, EveryRecordOfAnArchiveExtractedFromAMultiplexedRunReplaysWhole) {
+  Start();
+  const Bytes run = GenerateLargeRun(kModelKr7, RunStyle::Multiplexed, 1 << 20, 5);
+  const std::string runPath = Write("run.005", {run});
+  prompter.files.push_back(runPath);
+  host.Upload().BTExtract.UserClick();  // "Parse Run Files", "QV Archive"
+  ASSERT_TRUE(prompter.Notices().empty());
+  const std::string archivePath = dir / "archive.005";
+  const std::vector<DataPacket> records = testing::ReadArchiveRecords(archivePath);
+  ASSERT_GE(records.size(), 10u);
+  std::size_t largest = 0;
+  for (const DataPacket& r : records) largest = std::max(largest, r.payload.size());
+  ASSERT_GT(largest, 2u * kMaxPayload);
+
+  struct Kept {
+    std::uint8_t loggerId;
+    std::uint8_t sequence;
+    Bytes payload;
+    bool operator==(const Kept&) const = default;
+  };
+  std::vector<Kept> kept;
+  host.Stream().SetKeptPacketListener([&](const DataPacketHeader& h, std::span<const std::uint8_t> p) {
+    kept.push_back({h.loggerId, h.sequence, Bytes(p.begin(), p.end())});
+  });
+  Tab().ReplaySpeedEdit.UserType("10");
+  Replay(archivePath, false);
+  ASSERT_TRUE(RunUntil([&] { return !Replaying(); }, 60000));
+  RunFor(1000);
+  std::vector<Kept> expected;
+  for (const DataPacket& r : records) expected.push_back({r.header.loggerId, r.header.sequence, r.payload});
+  EXPECT_TRUE(kept == expected) << kept.size() << " of " << expected.size() << " records kept";
   EXPECT_TRUE(prompter.Notices().empty());
 }
 

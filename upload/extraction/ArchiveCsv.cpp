@@ -126,7 +126,8 @@ bool WriteArchiveCsv(const std::string& archivePath, const std::string& csvPath,
     const std::size_t body = static_cast<std::size_t>(h.payloadLength) + 4;
     record.resize(kArchiveHeaderSize + body);
     if (got < kArchiveHeaderSize || in.Read(record.data() + kArchiveHeaderSize, body) < body) {
-      tell(Format("Record at Byte %lld of %s Runs Past End of File", at, archivePath.c_str()));
+      if (!in.ReadFailed())
+        tell(Format("Record at Byte %lld of %s Runs Past End of File", at, archivePath.c_str()));
       break;
     }
     const Stamp stamp{h.timeStamp, h.loggerId, h.sequence};
@@ -145,6 +146,8 @@ bool WriteArchiveCsv(const std::string& archivePath, const std::string& csvPath,
                   archivePath.c_str()));
     }
   }
+  // A read that failed is no end of the archive: the table lacks the rest.
+  if (in.ReadFailed()) tell(Format("Unable to read %s after Byte %lld", archivePath.c_str(), in.Position()));
   table.Finish();
   if (table.Failed() || !out.Close()) tell(Format("Unable to write %s", csvPath.c_str()));
   return !told;

@@ -20,9 +20,13 @@ class InputFile {
 
   // False for a file that cannot be opened and for a folder.
   bool Open(const std::string& path);
-  // How many bytes were read; fewer than `count` only at the end of the file.
+  // How many bytes were read; fewer than `count` only at the end of the
+  // file or when reading failed.
   std::size_t Read(std::uint8_t* into, std::size_t count);
   long long Position() const { return position_; }
+  // Whether a read failed (a bad sector, a medium pulled out): what came
+  // short then is not the end of the file.
+  bool ReadFailed() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
  private:
   std::FILE* file_ = nullptr;

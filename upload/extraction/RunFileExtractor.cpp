@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/ByteOrder.h"
 #include "common/Format.h"
 #include "protocol/DataPacket.h"
 #include "upload/extraction/RunSummaryText.h"
@@ -19,9 +20,9 @@ const std::uint8_t kTrailer[4] = {'#', '#', '#', '#'};
 // The raw output of a record type, or -1.
 int RawOutputOf(int type) {
   if (const int channel = RawRecordChannel(type); channel >= 1 && channel <= 8)
-    return RunFileExtractor::kPort1 + channel - 1;
-  if (type == kRecAnalogRaw) return RunFileExtractor::kAnalog;
-  if (type == kRecTimeStamp) return RunFileExtractor::kTimestp;
+    return kPort1 + channel - 1;
+  if (type == kRecAnalogRaw) return kAnalog;
+  if (type == kRecTimeStamp) return kTimestp;
   return -1;
 }
 
@@ -45,58 +46,6 @@ std::optional<int> RunNumberOfPath(const std::string& path) {
   return static_cast<int>(number);
 }
 
-// One extraction: its output files, where they go, and what was told.
-class RunFileExtractor::Session {
- public:
-  Session(RunFileExtractor& owner, std::string folder, int extractChoice)
-      : owner_(owner), folder_(std::move(folder)), raw_(extractChoice == kExtractArchiveAndRaw) {}
-
-  bool RawChosen() const { return raw_; }
-  const std::string& Folder() const { return folder_; }
-  bool IsOpen(int slot) const { return files_[slot].IsOpen(); }
-
-  // Creates the slot's file unless it is open; a file that cannot be
-  // created is told once, and the next record of its kind tries again.
-  bool Open(int slot) {
-    if (files_[slot].IsOpen()) return true;
-    const std::string path = PathOf(slot);
-    if (files_[slot].Open(path, OutputFile::Mode::Create)) return true;
-    if (!createTold_[slot]) {
-      createTold_[slot] = true;
-      if (slot == kSummary)
-        owner_.prompter_.ShowNotice(kExtractionError, "Unable to create Summary File");
-      else
-        owner_.prompter_.ShowNotice(kExtractionError, Format("Unable to create %s", path.c_str()));
-    }
-    return false;
-  }
-  void Write(int slot, const void* bytes, std::size_t count) {
-    if (!files_[slot].Write(bytes, count)) TellWriteFailure(slot);
-  }
-  void CloseAll() {
-    for (int slot = 0; slot < kOutputs; ++slot)
-      if (!files_[slot].Close()) TellWriteFailure(slot);
-  }
-
- private:
-  std::string PathOf(int slot) const {
-    return (std::filesystem::path(folder_) / owner_.OutputName(static_cast<Output>(slot))).string();
-  }
-  void TellWriteFailure(int slot) {
-    if (writeTold_[slot]) return;
-    writeTold_[slot] = true;
-    owner_.prompter_.ShowNotice(kExtractionError,
-                                Format("Unable to write %s", PathOf(slot).c_str()));
-  }
-
-  RunFileExtractor& owner_;
-  std::string folder_;
-  bool raw_;
-  std::array<OutputFile, kOutputs> files_;
-  std::array<bool, kOutputs> createTold_{};
-  std::array<bool, kOutputs> writeTold_{};
-};
-
 RunFileExtractor::RunFileExtractor(Prompter& prompter)
     : prompter_(prompter), mux_(senderUnitId_, *this), header_(senderUnitId_, *this) {}
 
@@ -107,26 +56,16 @@ void RunFileExtractor::SetDebugLog(bool on) {
   if (!on) log_.Close();
 }
 
-std::string RunFileExtractor::OutputName(Output slot) const {
-  switch (slot) {
-    case kArchive: return Format("archive.%03d", currentRun_);
-    case kAnalog: return Format("analog.%03d", currentRun_);
-    case kBattery: return Format("Battery.%03d", currentRun_);
-    case kTimestp: return Format("timestp.%03d", currentRun_);
-    case kSummary: return Format("Summary.%03d", currentRun_);
-    default: return Format("Port%d.%03d", slot - kPort1 + 1, currentRun_);
-  }
-}
-
 void RunFileExtractor::WriteBuiltPacket(const BuiltPacketHead& head, const ChannelSet& channels) {
-  if (!session_ || !session_->IsOpen(kArchive)) return;
+  if (!outputs_ || !outputs_->IsOpen(kArchive)) return;
   const auto bytes = head.Encode();
-  session_->Write(kArchive, bytes.data(), bytes.size());
+  outputs_->AppendArchive(bytes.data(), bytes.size());
   for (int channel = 1; channel <= ChannelSet::kChannels; ++channel) {
     const auto piece = channels.Bytes(channel);
-    if (!piece.empty()) session_->Write(kArchive, piece.data(), piece.size());
+    if (!piece.empty()) outputs_->AppendArchive(piece.data(), piece.size());
   }
-  session_->Write(kArchive, kTrailer, sizeof kTrailer);
+  outputs_->AppendArchive(kTrailer, sizeof kTrailer);
+  outputs_->EndArchiveRecord();
 }
 
 void RunFileExtractor::ExtractRunFile(const std::string& path, int extractChoice) {
@@ -161,20 +100,33 @@ void RunFileExtractor::Extract(const Request& request) {
   const std::string folder = request.outputFolder.empty()
                                  ? std::filesystem::path(path).parent_path().string()
                                  : request.outputFolder;
+  ExtractionOutputs outputs(prompter_, folder, currentRun_);
+  outputs_ = &outputs;
   // The log stays open from one extraction to the next only in the same folder.
-  if (log_.IsOpen() && log_.Folder() != folder) log_.Close();
-
-  Session session(*this, folder, extractChoice);
-  session_ = &session;
+  if (log_.IsOpen() && log_.Folder() != folder) {
+    const std::string old = LogPath(log_.Folder());
+    if (!log_.Close()) outputs.WriteFailed(old);
+  }
+  raw_ = extractChoice == kExtractArchiveAndRaw;
+  notSaved_ = {};
   mux_.StartFile();
   ReadRecords(in, folder);
-  FinishFile();
-  session_ = nullptr;
+  // Not the end of the file: what was read is extracted, and the rest is told missing.
+  if (in.ReadFailed())
+    prompter_.ShowNotice(kExtractionError, Format("Unable to read %s after Byte %lld - Extraction Stopped",
+                                                  path.c_str(), in.Position()));
+  FinishFile(path);
+  outputs_ = nullptr;
 }
 
 void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
   const std::string caption = Format("Run.%03d - Damaged Run File", currentRun_);
-  bool logTold = false;
+  // A read that failed is told by the caller, not as the file's end.
+  auto cutShort = [&](long long at) {
+    if (!in.ReadFailed())
+      prompter_.ShowNotice(
+          caption, Format("Record at Byte %lld Runs Past End of File - Extraction Stopped", at));
+  };
   std::vector<std::uint8_t> data;
   data.reserve(3000);
   for (;;) {
@@ -182,16 +134,9 @@ void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
     std::uint8_t headBytes[kRunRecordHeadSize];
     const std::size_t got = in.Read(headBytes, sizeof headBytes);
     if (got == 0) return;
-    if (got < sizeof headBytes) {
-      prompter_.ShowNotice(
-          caption, Format("Record at Byte %lld Runs Past End of File - Extraction Stopped", at));
-      return;
-    }
+    if (got < sizeof headBytes) return cutShort(at);
     const RunRecordHead head = RunRecordHead::Decode(headBytes);
-    if (debugLog_ && !logTold && !(log_.OpenIn(folder) && log_.Record(head))) {
-      logTold = true;
-      prompter_.ShowNotice(kExtractionError, Format("Unable to write %s", LogPath(folder).c_str()));
-    }
+    if (debugLog_ && !(log_.OpenIn(folder) && log_.Record(head))) outputs_->WriteFailed(LogPath(folder));
     if (head.length == 0) continue;
     if (head.length < 0) {
       prompter_.ShowNotice(caption, Format("Record Length %d at Byte %lld - Extraction Stopped",
@@ -200,20 +145,16 @@ void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
     }
     // Records of any length the head can give are read whole.
     data.resize(static_cast<std::size_t>(head.length));
-    if (in.Read(data.data(), data.size()) < data.size()) {
-      prompter_.ShowNotice(
-          caption, Format("Record at Byte %lld Runs Past End of File - Extraction Stopped", at));
-      return;
-    }
+    if (in.Read(data.data(), data.size()) < data.size()) return cutShort(at);
     HandleRecord(head.type, data, at);
   }
 }
 
-
 void RunFileExtractor::HandleRecord(int type, std::span<std::uint8_t> data, long long at) {
-  Session& s = *session_;
-  if (const int slot = RawOutputOf(type); slot >= 0) {
-    if (s.RawChosen()) s.Open(slot);
+  ExtractionOutputs& s = *outputs_;
+  if (const int raw = RawOutputOf(type); raw >= 0) {
+    const auto slot = static_cast<ExtractedFile>(raw);
+    if (raw_) s.Open(slot);
     if (s.IsOpen(slot)) s.Write(slot, data.data(), data.size());
     if (const int channel = RawRecordChannel(type); channel && s.IsOpen(kArchive) && s.IsOpen(slot))
       header_.Raw(channel, data);
@@ -235,40 +176,56 @@ void RunFileExtractor::HandleRecord(int type, std::span<std::uint8_t> data, long
       s.Open(kArchive);
       header_.Header(data);
       return;
-    default:
-      prompter_.ShowNotice(Format("Unknown Type:  %d %02x", type, static_cast<unsigned>(type) & 0xFFFFu),
-                           "Record Not Saved");
+    default: UnknownRecord(type);
   }
 }
 
+void RunFileExtractor::UnknownRecord(int type) {
+  ++notSaved_.unknownRecords;
+  // As printf shows an int: a negative type in all its 32 bits.
+  if (notSaved_.unknownTypesTold.insert(type).second)
+    prompter_.ShowNotice(Format("Unknown Type:  %d %02x", type, static_cast<unsigned>(type)),
+                         "Record Not Saved");
+}
+
 void RunFileExtractor::ExtractArchiveRecord(std::span<std::uint8_t> data, long long at) {
-  // Its header cannot be turned, and readers of the archive would lose step.
-  if (data.size() < static_cast<std::size_t>(kArchiveRecordHead)) {
-    prompter_.ShowNotice(Format("Run.%03d - Damaged Run File", currentRun_),
-                         Format("Archive Record of %d Bytes at Byte %lld is Too Short - "
-                                "Record Not Saved",
-                                static_cast<int>(data.size()), at));
+  // A header that cannot be turned, or a size its header does not give:
+  // written, it would make every reader of the archive lose step.
+  std::string damage;
+  const int size = static_cast<int>(data.size());
+  if (size < kArchiveRecordHead) {
+    damage = Format("Archive Record of %d Bytes at Byte %lld is Too Short - Record Not Saved",
+                    size, at);
+  } else if (const int says = kArchiveHeaderSize + ReadBE16(data.data() + 4) + kTrailerSize;
+             size != says) {
+    damage = Format("Archive Record of %d Bytes at Byte %lld Says It Holds %d - Record Not Saved",
+                    size, at, says);
+  }
+  if (!damage.empty()) {
+    if (notSaved_.damagedArchiveRecords++ == 0)
+      prompter_.ShowNotice(Format("Run.%03d - Damaged Run File", currentRun_), damage);
     return;
   }
-  Session& s = *session_;
+  ExtractionOutputs& s = *outputs_;
   if (!s.Open(kArchive)) return;
   ConvertRecordHeaderToArchiveOrder(data.data());
   auto trailer = data.last(4);
   if (addPad_ && !std::equal(trailer.begin(), trailer.end(), kTrailer))
     std::fill(trailer.begin(), trailer.end(), kTrailer[0]);
-  s.Write(kArchive, data.data(), data.size());
+  s.AppendArchive(data.data(), data.size());
+  s.EndArchiveRecord();
 }
 
 void RunFileExtractor::WriteRunSummary(std::span<const std::uint8_t> data) {
-  Session& s = *session_;
+  ExtractionOutputs& s = *outputs_;
   // A second summary in the same run file goes on in the same file.
   if (!s.Open(kSummary)) return;
   const std::string text = WithCrLf(RunSummaryText(RunSummaryRecord::Decode(data)));
   s.Write(kSummary, text.data(), text.size());
 }
 
-void RunFileExtractor::FinishFile() {
-  Session& s = *session_;
+void RunFileExtractor::FinishFile(const std::string& path) {
+  ExtractionOutputs& s = *outputs_;
   const bool archive = s.IsOpen(kArchive);
   if (archive) {
     header_.Flush();
@@ -281,9 +238,23 @@ void RunFileExtractor::FinishFile() {
   mux_.Discard();
   // Closed after a run that made an archive, else kept for the next one;
   // either way what it holds is on disk.
-  if (log_.IsOpen() && !(archive ? log_.Close() : log_.Flush()))
-    prompter_.ShowNotice(kExtractionError, Format("Unable to write %s", LogPath(s.Folder()).c_str()));
-  s.CloseAll();
+  if (log_.IsOpen() && !(archive ? log_.Close() : log_.Flush())) s.WriteFailed(LogPath(s.Folder()));
+  TellNotSaved(path);
+  s.Finish();
+}
+
+void RunFileExtractor::TellNotSaved(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  // Only what the first boxes of each kind did not already tell.
+  const int unknown = notSaved_.unknownRecords;
+  if (unknown > static_cast<int>(notSaved_.unknownTypesTold.size()))
+    prompter_.ShowNotice("Records Not Saved",
+                         Format("%d records of %s were not saved (unknown types).", unknown,
+                                name.c_str()));
+  if (notSaved_.damagedArchiveRecords > 1)
+    prompter_.ShowNotice("Records Not Saved",
+                         Format("%d records of %s were not saved (damaged archive records).",
+                                notSaved_.damagedArchiveRecords, name.c_str()));
 }
 
 }  // namespace qv

@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/Prompter.h"
 #include "upload/extraction/DebugLog.h"
+#include "upload/extraction/ExtractionOutputs.h"
 #include "upload/extraction/Files.h"
 #include "upload/extraction/PacketBuilders.h"
 
@@ -28,9 +30,6 @@ std::optional<int> RunNumberOfPath(const std::string& path);
 
 class RunFileExtractor : private BuiltPacketSink {
  public:
-  // The extracted files, one slot each.
-  enum Output { kPort1 = 0, kArchive = 8, kAnalog, kBattery, kTimestp, kSummary, kOutputs };
-
   explicit RunFileExtractor(Prompter& prompter);
   ~RunFileExtractor() override;
   RunFileExtractor(const RunFileExtractor&) = delete;
@@ -53,10 +52,16 @@ class RunFileExtractor : private BuiltPacketSink {
   // The run number of the last file whose name was usable.
   int CurrentRun() const { return currentRun_; }
   // The name an output gets for the current run, e.g. "Port3.007".
-  std::string OutputName(Output slot) const;
+  std::string OutputName(ExtractedFile slot) const { return ExtractedFileName(slot, currentRun_); }
 
  private:
-  class Session;
+  // Records of one extraction that were not saved: the first of each kind
+  // of damage is told when met, the rest counted and told at the end.
+  struct NotSaved {
+    std::set<int> unknownTypesTold;
+    int unknownRecords = 0;
+    int damagedArchiveRecords = 0;  // too short, or not the size their header gives
+  };
   struct Request {
     std::string path;
     int extractChoice;
@@ -68,8 +73,10 @@ class RunFileExtractor : private BuiltPacketSink {
   void HandleRecord(int type, std::span<std::uint8_t> data, long long at);
   void ExtractArchiveRecord(std::span<std::uint8_t> data, long long at);
   void WriteRunSummary(std::span<const std::uint8_t> data);
+  void UnknownRecord(int type);
   // The end of the input, or of what could be read of it.
-  void FinishFile();
+  void FinishFile(const std::string& path);
+  void TellNotSaved(const std::string& path);
   void WriteBuiltPacket(const BuiltPacketHead& head, const ChannelSet& channels) override;
 
   Prompter& prompter_;
@@ -81,7 +88,9 @@ class RunFileExtractor : private BuiltPacketSink {
   MuxPacketBuilder mux_;
   HeaderPacketBuilder header_;
   DebugLog log_;
-  Session* session_ = nullptr;  // the extraction in progress
+  ExtractionOutputs* outputs_ = nullptr;  // of the extraction in progress
+  NotSaved notSaved_;
+  bool raw_ = false;  // "QV Archive Plus Raw Files" for the extraction in progress
   bool busy_ = false;
   std::vector<Request> waiting_;
 };
