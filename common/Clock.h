@@ -28,6 +28,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual ClockReading Now() = 0;
+  // Milliseconds that only ever go forward, whatever is done to the calendar
+  // clock: for deadlines and durations.
+  virtual std::int64_t SteadyMs() = 0;
 };
 
 // The local broken-down time of a calendar time in the process's time zone.

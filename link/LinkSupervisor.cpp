@@ -10,19 +10,6 @@ namespace qv {
 
 using forms::Colour;
 
-namespace {
-
-// Timer values in fast ticks (40 a second).
-constexpr long kParkedNoData = 900000;
-constexpr long kParkedBadData = 999999;
-constexpr long kUnparkAbove = 900;      // only parked values lie above this
-constexpr long kNoDataAfterBox = 900;   // 22.5 s without input until the next notice
-constexpr long kNoDataAfterStep = 45;
-constexpr long kNoDataAfterBytes = 100;
-constexpr long kNoDataAfterPacket = 50;
-constexpr long kBadDataReload = 55;     // 1.4 s without a valid packet
-
-}  // namespace
 
 LinkSupervisor::LinkSupervisor(SerialPortService& ports, CommandLink& commands, ReceivePump& pump,
                                Prompter& prompter, Clock& clock, Wiring wiring)
@@ -105,76 +92,56 @@ void LinkSupervisor::StatsLineColour(int port, int line, forms::Colour colour) {
   statsForm.SFLB[line].SetColour(colour);
 }
 
-// Parked far from zero so that nothing fires again while a box is open; the
-// fast tick may take them out of parking meanwhile by reloading them.
-void LinkSupervisor::ParkTimers() {
-  timing_.noDataTimer = kParkedNoData;
-  timing_.badDataTimer = kParkedBadData;
-  wiring_.rtTimeout.SetEnabled(false);
-}
-
-void LinkSupervisor::ResumeAfterBox() { wiring_.rtTimeout.SetEnabled(true); }
-
 void LinkSupervisor::StepBaud() {
-  timing_.autoBaudPending = true;
   auto& list = hostPortForm.HostSetupCB;
   int index = list.ItemIndex() >= 2 ? list.ItemIndex() - 1 : 11;
   list.SetItemIndex(index);
   list.SetItemIndex(ports_.SelectSettingFromList(kLoggerSlot, index));
   pump_.ResetReceiveBuffer();
-  timing_.noDataTimer = kNoDataAfterStep;
-  timing_.badDataTimer = kBadDataReload;
+  watch_.Stepped(NowMs());
 }
 
-// True when the notice is up (or waiting to be shown): the check stays off
-// until it is closed, and the timers stay parked meanwhile.
-bool LinkSupervisor::NoDataExpired() {
-  ParkTimers();
+// Nothing heard for the no-data period. The check stays off while the notice
+// is up (or waits to be shown), and the fast tick goes on meanwhile.
+void LinkSupervisor::NoDataExpired() {
+  watch_.Tell(NowMs());
   if (!wiring_.mooredMode || !wiring_.mooredMode()) noDataNoticeGiven_ = false;
   if (noDataNoticeGiven_) {
-    ResumeAfterBox();
-    timing_.badDataTimer = kBadDataReload;
-    return false;
+    watch_.Told(NowMs());
+    return;
   }
-  // Set first: the fast tick goes on while the box is open.
   noDataNoticeGiven_ = true;
+  wiring_.rtTimeout.SetEnabled(false);
   prompter_.ShowNotice("No Data Has Been Detected",
                        "Please Check Your COM Port Selection and Verify the Logger Has Power",
                        [this] {
-                         ResumeAfterBox();
-                         timing_.badDataTimer = kBadDataReload;
-                         UnparkTimers();
+                         wiring_.rtTimeout.SetEnabled(true);
+                         watch_.Told(NowMs());
                        });
-  return true;
 }
 
-bool LinkSupervisor::OperatorWantsAutoBaud() {
-  ParkTimers();
+// Bytes but no valid packet for the bad-data period: asked whether or not the
+// link worked before, unless the operator has turned the question off.
+void LinkSupervisor::BadDataExpired(bool onlyBadBytesSinceLastCheck) {
+  if (!onlyBadBytesSinceLastCheck || !wiring_.autoBaudItem.Checked()) {
+    watch_.Reload(NowMs());
+    return;
+  }
+  watch_.Ask(NowMs());
+  wiring_.rtTimeout.SetEnabled(false);
   const std::uint64_t packetsBefore = pump_.Counters().packetCount;
   prompter_.Sound(Beep::Question);
   const Answer answer = prompter_.Ask("Invalid Data Received", "Enter Auto Baud Rate Detection?",
                                       Buttons::OkCancel, Icon::Question);
-  ResumeAfterBox();
-  if (answer != Answer::Ok) {
-    wiring_.autoBaudItem.SetChecked(false);
-    return false;
-  }
+  wiring_.rtTimeout.SetEnabled(true);
+  if (answer != Answer::Ok) wiring_.autoBaudItem.SetChecked(false);
   // A valid packet that came while the box was open wins: the line works
   // at its setting, and stepping would lose it.
-  if (pump_.Counters().packetCount != packetsBefore) return false;
+  const bool step = answer == Answer::Ok && pump_.Counters().packetCount == packetsBefore;
+  watch_.Answered(step, NowMs());
+  if (!step) return;
   hostPortForm.HostSetupCB.SetItemIndex(1);
-  return true;
-}
-
-void LinkSupervisor::BadDataExpired(bool onlyBadBytesSinceLastCheck) {
-  bool step = timing_.autoBaudPending;
-  if (!step && onlyBadBytesSinceLastCheck && wiring_.autoBaudItem.Checked())
-    step = OperatorWantsAutoBaud();
-  if (step) {
-    StepBaud();
-  } else if (timing_.badDataTimer < 0) {
-    timing_.badDataTimer = kBadDataReload;
-  }
+  StepBaud();
 }
 
 void LinkSupervisor::RTTimeoutTimer() {
@@ -184,21 +151,12 @@ void LinkSupervisor::RTTimeoutTimer() {
   bytesAtLastCheck_ = counters.totalInputBytes;
   packetsAtLastCheck_ = counters.packetCount;
 
-  if (timing_.noDataTimer < 0 && NoDataExpired()) return;  // resumes when the box is closed
-  if (timing_.badDataTimer < 0) BadDataExpired(bytesCame && !packetCame);
-  UnparkTimers();
-}
-
-// Only timers still parked from a box come back; a running no-data timer
-// is left to run out, so the notice comes again while the line stays silent.
-void LinkSupervisor::UnparkTimers() {
-  if (timing_.noDataTimer > kUnparkAbove) {
-    timing_.noDataTimer = kNoDataAfterBox;
-    timing_.badDataTimer = kBadDataReload;
+  switch (watch_.Check(NowMs())) {
+    case LinkWatch::Due::NoDataNotice: NoDataExpired(); break;
+    case LinkWatch::Due::BadData: BadDataExpired(bytesCame && !packetCame); break;
+    case LinkWatch::Due::Step: StepBaud(); break;
+    case LinkWatch::Due::Nothing: break;
   }
-  // Input during a box reloads the no-data timer alone; the bad-data timer
-  // must not stay parked behind it.
-  if (timing_.badDataTimer > kUnparkAbove) timing_.badDataTimer = kBadDataReload;
 }
 
 void LinkSupervisor::ShowTickLines() {
@@ -208,33 +166,13 @@ void LinkSupervisor::ShowTickLines() {
     StatsLine(kLoggerSlot, 5,
               Format("Packet Count: %lu", static_cast<unsigned long>(static_cast<std::uint32_t>(packets))));
   }
-  StatsLine(kLoggerSlot, 8, Format("No Data Timer: %03ld", timing_.noDataTimer));
-  StatsLine(kLoggerSlot, 9, Format("Bad Data Timer: %03ld", timing_.badDataTimer));
+  StatsLine(kLoggerSlot, 8, Format("No Data Timer: %03ld", watch_.NoDataTimer()));
+  StatsLine(kLoggerSlot, 9, Format("Bad Data Timer: %03ld", watch_.BadDataTimer()));
 }
 
-void LinkSupervisor::PumpCycleDone(PumpResult pumpResult) {
-  switch (pumpResult) {
-    case PumpResult::Nothing:
-      --timing_.noDataTimer;
-      --timing_.badDataTimer;
-      break;
-    case PumpResult::BytesRead:
-      timing_.noDataTimer = kNoDataAfterBytes;
-      --timing_.badDataTimer;
-      break;
-    case PumpResult::PacketHandled:
-      timing_.noDataTimer = kNoDataAfterPacket;
-      timing_.badDataTimer = kBadDataReload;
-      timing_.autoBaudPending = false;
-      wiring_.autoBaudItem.SetChecked(false);
-      break;
-  }
-}
+void LinkSupervisor::PumpCycleDone(PumpResult pumpResult) { watch_.Heard(pumpResult, NowMs()); }
 
-std::int64_t LinkSupervisor::NowMs() {
-  const ClockReading now = clock_.Now();
-  return now.calendar * 1000 + now.hundredths * 10;
-}
+std::int64_t LinkSupervisor::NowMs() { return clock_.SteadyMs(); }
 
 void LinkSupervisor::ReopenLostPorts() {
   for (int slot = kLoggerSlot; slot <= kLastPcLoggerSlot; ++slot)
@@ -291,6 +229,7 @@ void LinkSupervisor::ShowLoops(int ticks, int skipped) {
 }
 
 void LinkSupervisor::StartUp() {
+  watch_.Start(NowMs());
   hostPortForm.HostPortCB.SetItemIndex(0);
   hostPortForm.HostSetupCB.SetItemIndex(6);
   ShowPortDevices();

@@ -1,8 +1,7 @@
 // Link supervision: the host-port and interface dialogs, the statistics
-// window and its lines, the link timers that the fast tick keeps, the
-// five-second check that warns of a silent logger and steps the logger port
-// through the line settings when only bad data arrives, and bringing back a
-// logger port whose device went away.
+// window and its lines, the five-second check of the link's watch that warns
+// of a silent logger and steps the logger port through the line settings when
+// only bad data arrives, and bringing back a logger port whose device went away.
 #pragma once
 
 #include <array>
@@ -16,6 +15,7 @@
 #include "forms/Form.h"
 #include "link/LinkForms.h"
 #include "link/LinkTiming.h"
+#include "link/LinkWatch.h"
 #include "link/SerialPortService.h"
 #include "protocol/PumpResult.h"
 
@@ -87,15 +87,14 @@ class LinkSupervisor {
   void ShowPortDevices();
 
   const LinkTiming& Timing() const { return timing_; }
+  const LinkWatch& Watch() const { return watch_; }
+  // The two deadlines in fast ticks, as the statistics window shows them.
+  long NoDataTimer() const { return watch_.NoDataTimer(); }
+  long BadDataTimer() const { return watch_.BadDataTimer(); }
 
  private:
-  void ParkTimers();
-  void ResumeAfterBox();
-  bool NoDataExpired();
-  void UnparkTimers();
+  void NoDataExpired();
   void BadDataExpired(bool onlyBadBytesSinceLastCheck);
-  // Asks "Enter Auto Baud Rate Detection?"; true when stepping should start.
-  bool OperatorWantsAutoBaud();
   void StepBaud();
   std::int64_t NowMs();
 
@@ -106,6 +105,7 @@ class LinkSupervisor {
   Clock& clock_;
   Wiring wiring_;
   LinkTiming timing_;
+  LinkWatch watch_;
   int displayedPort_ = -1;
   bool noDataNoticeGiven_ = false;
 

@@ -136,6 +136,9 @@ SerialBackend::Handle PosixSerialBackend::Open(int comNumber, const LineSetting&
     close(fd);
     return kInvalidHandle;
   }
+  // What the device took in before its line was set is no data of this line:
+  // a stale packet would pass for a working link.
+  tcflush(fd, TCIFLUSH);
   baudOf_[fd] = setting.baud;
   return fd;
 }

@@ -16,4 +16,10 @@ ClockReading SystemClock::Now() {
   return r;
 }
 
+std::int64_t SystemClock::SteadyMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
 }  // namespace qv

@@ -9,6 +9,7 @@ namespace qv {
 class SystemClock : public Clock {
  public:
   ClockReading Now() override;
+  std::int64_t SteadyMs() override;
 };
 
 }  // namespace qv

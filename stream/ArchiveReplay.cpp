@@ -56,9 +56,6 @@ void ArchiveReplay::SecondTick() {
                                  reader_.Position());
 }
 
-std::int64_t ArchiveReplay::NowMs() {
-  const ClockReading now = w_.clock.Now();
-  return now.calendar * 1000 + now.hundredths * 10;
-}
+std::int64_t ArchiveReplay::NowMs() { return w_.clock.SteadyMs(); }
 
 }  // namespace qv

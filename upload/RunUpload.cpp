@@ -402,10 +402,7 @@ void RunUpload::TellWriteFailed() {
 
 bool RunUpload::Stalled() const { return watchdog_ > kWatchdogLimit; }
 
-std::int64_t RunUpload::NowMs() const {
-  const ClockReading now = w_.clock.Now();
-  return now.calendar * 1000 + now.hundredths * 10;
-}
+std::int64_t RunUpload::NowMs() const { return w_.clock.SteadyMs(); }
 
 void RunUpload::WriteJournal() {
   if (journalPath_.empty()) return;

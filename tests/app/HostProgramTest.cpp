@@ -29,26 +29,27 @@ TEST_F(HostProgramTest, FirstTickStartsUpAndPollsNothingTheSecondPolls) {
 
 TEST_F(HostProgramTest, PumpResultsReloadTheLinkTimers) {
   StartOnCom1();
-  EXPECT_EQ(host.Link().Timing().noDataTimer, 300);
+  EXPECT_EQ(host.Link().NoDataTimer(), 300);
   Tick();  // nothing arrives
-  EXPECT_EQ(host.Link().Timing().noDataTimer, 299);
-  EXPECT_EQ(host.Link().Timing().badDataTimer, 399);
+  EXPECT_EQ(host.Link().NoDataTimer(), 299);
+  EXPECT_EQ(host.Link().BadDataTimer(), 399);
   backend.Feed(1, {0x55, 0x66});  // bytes but no packet
   Tick();
-  EXPECT_EQ(host.Link().Timing().noDataTimer, 100);
-  EXPECT_EQ(host.Link().Timing().badDataTimer, 398);
+  EXPECT_EQ(host.Link().NoDataTimer(), 100);
+  EXPECT_EQ(host.Link().BadDataTimer(), 398);
   EXPECT_TRUE(host.Main().AutoBaudRateDetection.Checked());
   backend.Feed(1, testing::StandbyStatusPacket());
   Tick();
-  EXPECT_EQ(host.Link().Timing().noDataTimer, 50);
-  EXPECT_EQ(host.Link().Timing().badDataTimer, 55);
-  EXPECT_FALSE(host.Main().AutoBaudRateDetection.Checked());
+  EXPECT_EQ(host.Link().NoDataTimer(), 50);
+  EXPECT_EQ(host.Link().BadDataTimer(), 55);
+  // Still offered: should the line turn to garbage later, the operator is asked.
+  EXPECT_TRUE(host.Main().AutoBaudRateDetection.Checked());
 }
 
 TEST_F(HostProgramTest, WithoutALoggerTheNoDataTimerRunsBelowZero) {
   Tick();  // start-up: no port chosen
   Tick(310);
-  EXPECT_EQ(host.Link().Timing().noDataTimer, 300 - 310);
+  EXPECT_EQ(host.Link().NoDataTimer(), 300 - 310);
 }
 
 TEST_F(HostProgramTest, ABoxRaisedInsideATickWaitsForItsEndAndTicksGoOnReceivingWhileItIsOpen) {

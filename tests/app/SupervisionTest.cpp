@@ -138,13 +138,27 @@ TEST_F(SupervisionTest, NoticesQuestionsAndStepping) {
   }
 }
 
-TEST_F(SupervisionTest, ValidPacketsKeepTheLinkQuietAndUncheckAutoBaud) {
+TEST_F(SupervisionTest, ValidPacketsKeepTheLinkQuietAndLeaveAutoBaudOffered) {
   line = {Line::Logger, 9600};
   Start(true);
   time.RunFor(120000);
   EXPECT_TRUE(events.empty());
-  EXPECT_FALSE(host.Main().AutoBaudRateDetection.Checked());
+  EXPECT_TRUE(host.Main().AutoBaudRateDetection.Checked());
   EXPECT_EQ(Setting(), "9600");
+}
+
+// A logger re-powered at another baud after the link has worked: the garbage
+// is asked about as at the start, and stepping finds the new baud.
+TEST_F(SupervisionTest, ALinkThatTurnsToGarbageAfterItWorkedIsAskedAboutAndFoundAgain) {
+  line = {Line::Logger, 9600};
+  Start(true);
+  time.RunFor(30000);
+  ASSERT_TRUE(events.empty());
+  line.loggerBaud = 19200;
+  time.RunFor(30000);
+  EXPECT_EQ(events, (std::vector<std::string>{"35 question", "35 setting 115200", "40 setting 57600",
+                                              "45 setting 38400", "50 setting 19200"}));
+  EXPECT_EQ(Setting(), "19200");
 }
 
 TEST_F(SupervisionTest, TheLoggerPortComesBackByItselfWhenItsDeviceReturns) {

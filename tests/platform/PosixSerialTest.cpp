@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -125,6 +126,25 @@ TEST_F(PosixSerialTest, BytesFlowBothWaysUnchangedAndAreNotEchoed) {
   ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
   EXPECT_EQ(ReadSlot(frame.size()), frame);
   EXPECT_TRUE(ReadMaster(1, 100).empty());  // nothing echoed back to the logger
+}
+
+TEST_F(PosixSerialTest, InputWaitingBeforeTheLineWasSetIsDiscardedAtOpen) {
+  const std::vector<std::uint8_t> stale = {0x03, 0x03, 'o', 'l', 'd'};
+  termios raw = SlaveLine();
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &raw), 0);
+  ASSERT_EQ(write(master_, stale.data(), stale.size()), static_cast<ssize_t>(stale.size()));
+  // Only once the bytes wait in the device does the host open it.
+  for (int i = 0; i < 100; ++i) {
+    int waiting = 0;
+    ASSERT_EQ(ioctl(slave_, FIONREAD, &waiting), 0);
+    if (waiting == static_cast<int>(stale.size())) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  service_.SelectPortFromList(kLoggerSlot, kCom);
+  const std::vector<std::uint8_t> fresh = {'n', 'e', 'w'};
+  ASSERT_EQ(write(master_, fresh.data(), fresh.size()), static_cast<ssize_t>(fresh.size()));
+  EXPECT_EQ(ReadSlot(fresh.size()), fresh);
 }
 
 TEST_F(PosixSerialTest, ReadWithNothingWaitingReturnsNoBytesAtOnce) {

@@ -11,6 +11,7 @@ ClockReading FakeClock::Now() {
 }
 
 void FakeClock::AdvanceMs(std::int64_t ms) {
+  steadyMs_ += ms;
   std::int64_t total = static_cast<std::int64_t>(hundredths_) * 10 + subHundredthMs_ + ms;
   calendar_ += total / 1000;
   std::int64_t rest = total % 1000;

@@ -12,6 +12,8 @@ class FakeClock : public Clock {
  public:
   explicit FakeClock(std::int64_t calendar = 0) : calendar_(calendar) {}
   ClockReading Now() override;
+  // Moves with AdvanceMs only: setting the calendar is no passing of time.
+  std::int64_t SteadyMs() override { return steadyMs_; }
   void Set(std::int64_t calendar, int hundredths = 0) {
     calendar_ = calendar;
     hundredths_ = hundredths;
@@ -23,6 +25,7 @@ class FakeClock : public Clock {
   std::int64_t calendar_;
   int hundredths_ = 0;
   int subHundredthMs_ = 0;
+  std::int64_t steadyMs_ = 0;
 };
 
 }  // namespace qv

@@ -20,7 +20,8 @@ TEST_F(LinkTest, PacketsAndBytesAreCountedEachSecond) {
   EXPECT_EQ(host.Link().statsForm.SFLB[3].Caption(), "Packets/Sec:  1");
   EXPECT_EQ(host.Link().statsForm.SFLB[1].Caption(), "Bytes/Sec:  132");
   EXPECT_TRUE(prompter.boxes.empty());
-  EXPECT_FALSE(host.Main().AutoBaudRateDetection.Checked());  // a valid packet came
+  // Still offered, should the line turn to garbage later.
+  EXPECT_TRUE(host.Main().AutoBaudRateDetection.Checked());
 }
 
 TEST_F(LinkTest, AutomaticBaudDetectionSettlesOnTheLoggersBaud) {
@@ -37,7 +38,7 @@ TEST_F(LinkTest, AutomaticBaudDetectionSettlesOnTheLoggersBaud) {
   EXPECT_EQ(host.Ports().SettingCode(0), 8);
   EXPECT_EQ(backend.HostLine().baud, 19200);
   RunFor(10000);
-  EXPECT_FALSE(host.Main().AutoBaudRateDetection.Checked());
+  EXPECT_FALSE(host.Link().Watch().Stepping());
   EXPECT_EQ(host.Ports().SettingCode(0), 8) << "stepping stops at the logger's baud";
   EXPECT_TRUE(prompter.Notices().empty());  // noise keeps the no-data timer loaded
 }
