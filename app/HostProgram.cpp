@@ -16,6 +16,7 @@ class HostProgram::Router : public PacketConsumer, public RawInputTap {
   explicit Router(HostProgram& host) : host_(host) {}
 
   void AcceptDataPacket(std::uint8_t* record, int recordLength) override {
+    if (recordLength > 2) host_.pcInput_.LoggerPacketSeen(record[2]);
     host_.stream_.AcceptDataPacket(record, recordLength);
   }
   void PayloadLengthError(int length) override { host_.stream_.PayloadLengthError(length); }
@@ -95,7 +96,8 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
           [this](std::uint8_t* record, int length) { stream_.AcceptPcLoggerPacket(record, length); },
           [this](const std::uint8_t* record, int length) {
             stream_.CopyPcLoggerToDisplay(record, length);
-          }}),
+          },
+          &prompter}),
       annotation_(ArchiveAnnotation::Wiring{prompter, pendingAnnotation_,
                                             [this] {
                                               pcClock_.ReadPcClock();

@@ -71,9 +71,31 @@ void PcLoggerInput::PcLoggerTick(bool addPcTime, std::int64_t intervalMs, int fi
   header_.EncodeLine(record_.data());  // from here on it reads as a logger's packet from byte 2
 
   const int recordLength = kArchiveHeaderSize + fill_ + kTrailerSize;
+  lastHandedOnMs_ = now;
   if (w_.show) w_.show(record_.data(), recordLength);
   if (w_.accept) w_.accept(record_.data(), recordLength);
   ResetPcLoggerPacket(true);
+}
+
+bool PcLoggerInput::Running() {
+  // Three seconds beyond the slowest sample interval.
+  constexpr std::int64_t kLately = 4000;
+  if (!lastHandedOnMs_) return false;
+  const std::int64_t since = w_.clock.ReadPcClock() - *lastHandedOnMs_;
+  return since >= 0 && since <= kLately;
+}
+
+void PcLoggerInput::LoggerPacketSeen(std::uint8_t loggerId) {
+  if (loggerId != PcLoggerId || !Running()) {
+    // Told once a PC Logger run; a new run tells again.
+    if (!Running()) idClashTold_ = false;
+    return;
+  }
+  if (idClashTold_ || !w_.prompter) return;
+  idClashTold_ = true;
+  w_.prompter->ShowNotice("Logger ID Error",
+                          "A Logger is Sending as ID 1, the PC Logger's ID. Give it 2, 3 or 4 with "
+                          "Commands, Access Factory Settings, Change Logger ID.");
 }
 
 }  // namespace qv

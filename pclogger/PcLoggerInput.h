@@ -7,7 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "common/Prompter.h"
 
 #include "pclogger/PcClock.h"
 #include "protocol/DataPacket.h"
@@ -33,6 +36,7 @@ class PcLoggerInput {
     std::function<void(std::uint8_t* record, int recordLength)> accept;
     // The same record before it is accepted, for the "Raw PC Logger Data" display.
     std::function<void(const std::uint8_t* record, int recordLength)> show;
+    Prompter* prompter = nullptr;  // tells of a logger that sends under this ID
   };
 
   explicit PcLoggerInput(Wiring wiring);
@@ -49,6 +53,12 @@ class PcLoggerInput {
   // The sequence value the next packet carries.
   std::uint8_t NextSequence() const { return header_.sequence; }
 
+  // A data packet from the logger link: one that sends as this ID while the
+  // PC Logger runs would mix with its data, which the operator is told once.
+  void LoggerPacketSeen(std::uint8_t loggerId);
+  // Whether a packet was handed on lately.
+  bool Running();
+
  private:
   static constexpr int kPayloadSize = kMaxPayload;
   std::uint8_t* Payload() { return record_.data() + kArchiveHeaderSize; }
@@ -64,6 +74,8 @@ class PcLoggerInput {
   int fill_ = 0;
   std::int64_t startMs_ = 0;  // when this packet's collection began, on the PC Logger's clock
   std::uint8_t PcLoggerSequence = 0;
+  std::optional<std::int64_t> lastHandedOnMs_;
+  bool idClashTold_ = false;
 };
 
 }  // namespace qv

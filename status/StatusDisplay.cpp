@@ -35,6 +35,8 @@ void StatusDisplay::ShowStatus(const StatusRecord& r) {
   w_.statusGroup.SetVisible(true);
   group.LBDandT.SetVisible(true);
   state_.statusAge = 2;
+  state_.secondsSinceStatus = 0;
+  ShowStale(false);
 
   ShowPortLayout(r.loggerModel, r.serialMask, r.analogMask, r.pumpMask, r.powerFlags);
 
@@ -155,6 +157,23 @@ void StatusDisplay::PcSecondPassed() {
     --state_.statusAge;
   else
     group.LBDandT.SetColour(Colour::Yellow);
+  // Before the first status there is nothing to call old.
+  if (!w_.statusGroup.Visible()) return;
+  const int age = ++state_.secondsSinceStatus;
+  if (age <= kStaleAfterSeconds) return;
+  ShowStale(true);
+  group.LBStatusAge.SetCaption(
+      Format("Last Status:  %d:%02d:%02d Ago", age / 3600, (age / 60) % 60, age % 60));
+}
+
+// Stale values are greyed, so that an old state never reads as the present one.
+void StatusDisplay::ShowStale(bool stale) {
+  group.LBStatusAge.SetVisible(stale);
+  for (forms::Label* value :
+       {&group.LBDandT, &group.LBDrift, &group.LoggerMode, &group.LBOperation, &group.LBTimeLeft,
+        &group.LBRunNumber, &group.LBRunSize, &group.LBCurrentV, &group.LBStartV, &group.LBEndV,
+        &group.LBFreeDisk, &group.LBTotalDisk, &group.LBPower, &group.LBRunStop})
+    value->SetEnabled(!stale);
 }
 
 void StatusDisplay::ShowRunStopSwitch(int value) {

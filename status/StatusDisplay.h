@@ -27,6 +27,7 @@ struct LoggerState {
   int loggerId = 0;
   std::string shortName = "???";
   int statusAge = 0;  // counted down each PC second; 0 turns the logger clock yellow
+  int secondsSinceStatus = 0;  // PC seconds since the last status was shown
 };
 
 class StatusDisplay {
@@ -61,14 +62,18 @@ class StatusDisplay {
   void ShowPortLayout(int model, int serial, int analog, int pump, int power);
   void ShowRunStopSwitch(int value);
   void ShowRemoteHost(bool on);
-  // Once a PC second: counts the status age down, or marks the clock stale.
+  // Once a PC second: counts the status age down, or marks the clock stale;
+  // after the no-data period the whole group reads as stale, with its age.
   void PcSecondPassed();
+  // A status older than this many seconds is shown as stale.
+  static constexpr int kStaleAfterSeconds = 8;
 
  private:
   void ShowTime(std::int32_t loggerTime);
   void ShowFirmware(std::uint32_t stamp);
   void ShowModel(int model);
   void ShowPorts(const StatusRecord& r);
+  void ShowStale(bool stale);
 
   CommandLink& commands_;
   LoggerState& state_;

@@ -9,6 +9,7 @@ LoggerStatusGroup::LoggerStatusGroup() : Form("LoggerStatusGroup") {
   LBDrift.SetVisible(false);
   LoggerMode.SetVisible(false);
   LBRunStop.SetVisible(false);
+  LBStatusAge.SetVisible(false);
   RemoteHostPanel.SetVisible(false);
   RemoteHostPanel.SetColour(forms::Colour::Yellow);
 }

@@ -32,6 +32,8 @@ struct LoggerStatusGroup : forms::Form {
   Label LBPower{this, "LBPower", "Power: "};
   Label LBRunStop{this, "LBRunStop", ""};
   Label HostType{this, "HostType", "Host:  RS232"};
+  // Shown while the values above are stale: how old the last status is.
+  Label LBStatusAge{this, "LBStatusAge", ""};
   forms::Panel RemoteHostPanel{this, "RemoteHostPanel", "Remote Host Is On"};
 };
 

@@ -71,6 +71,10 @@ void BuildLoggerStatusGroup(BuildContext& ctx, QWidget& group) {
   grid->addWidget(power, r++, 0, 1, 2);
   grid->addWidget(b.Make(f.LBRunStop, &group), r++, 0, 1, 2);
   grid->addWidget(b.Make(f.HostType, &group), r++, 0, 1, 2);
+  QLabel* age = b.Make(f.LBStatusAge, &group);
+  age->setFont(HeadingFont(age->font()));
+  age->setAlignment(Qt::AlignCenter);
+  grid->addWidget(age, r++, 0, 1, 2);
 
   QLabel* remote = b.Make(f.RemoteHostPanel, &group);
   remote->setFixedHeight(kRemotePanelHeight);

@@ -173,5 +173,26 @@ TEST_F(InstrumentsTest, ALoggerOutputSlotPassesOnExactlyItsPortsBytesInOrder) {
   EXPECT_EQ(host.Stream().ModErrorsTotal(), 0u);
 }
 
+// The PC Logger sends as ID 1; a logger that sends as 1 too would mix with
+// it, so the operator is told, once, and only while the PC Logger runs.
+TEST_F(InstrumentsTest, ALoggerSendingAsThePcLoggersIdIsToldOnceWhileThePcLoggerRuns) {
+  SimOptions options;
+  options.stream = true;
+  options.rateHz = 5;
+  options.loggerId = 1;
+  StartLogger(options);
+  StartHostOnCom1();
+  RunFor(5000);
+  EXPECT_TRUE(prompter.Notices().empty()) << "no PC Logger yet: ID 1 is the logger's to use";
+  backend.ConnectMeter(Meter(MeterKind::Ctd, 4), 3);
+  Slot(1, kPortKindMeterInput, 3);
+  RunFor(10000);
+  ASSERT_EQ(prompter.Notices().size(), 1u);
+  EXPECT_EQ(prompter.Notices()[0].caption, "Logger ID Error");
+  EXPECT_EQ(prompter.Notices()[0].text,
+            "A Logger is Sending as ID 1, the PC Logger's ID. Give it 2, 3 or 4 with Commands, Access "
+            "Factory Settings, Change Logger ID.");
+}
+
 }  // namespace
 }  // namespace qv

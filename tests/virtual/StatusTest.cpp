@@ -23,6 +23,31 @@ TEST_F(StatusTest, AutomaticSyncRemovesATenSecondOffset) {
   EXPECT_LE(std::abs(Logger().clockOffset), 1);
 }
 
+// A logger lost: its last state greyed with its age, never read as current;
+// the next status brings the group back.
+TEST_F(StatusTest, AStatusOlderThanTheNoDataPeriodIsShownStaleWithItsAge) {
+  StartLogger();
+  StartHostOnCom1();
+  LoggerStatusGroup& g = host.Status().group;
+  ASSERT_TRUE(RunUntil([&] { return Operation() == "Standby"; }, 4000));
+  EXPECT_FALSE(g.LBStatusAge.Visible());
+  backend.Unplug();
+  RunFor(7000);
+  EXPECT_TRUE(g.LBOperation.Enabled()) << "within the no-data period";
+  RunFor(3000);
+  EXPECT_FALSE(g.LBOperation.Enabled());
+  EXPECT_FALSE(g.LBCurrentV.Enabled());
+  EXPECT_FALSE(g.LBDandT.Enabled());
+  EXPECT_TRUE(g.LBStatusAge.Visible());
+  EXPECT_EQ(g.LBStatusAge.Caption(), "Last Status:  0:00:10 Ago");
+  RunFor(65000);
+  EXPECT_EQ(g.LBStatusAge.Caption(), "Last Status:  0:01:15 Ago");
+  backend.Plug();
+  ASSERT_TRUE(RunUntil([&] { return g.LBOperation.Enabled(); }, 5000));
+  EXPECT_FALSE(g.LBStatusAge.Visible());
+  EXPECT_TRUE(g.LBCurrentV.Enabled());
+}
+
 TEST_F(StatusTest, BeginSampleRunsAndStopEndsTheRun) {
   StartLogger();
   StartHostOnCom1();
