@@ -214,13 +214,29 @@ TEST_F(HostConfigTest, WhatIsWrittenIsRestoredAtTheNextStart) {
   ASSERT_TRUE(prompter.Notices().empty());
 
   ConfiguredHost fresh(dir / "none.qvh");
-  ConfiguredHost restored(path);
-  EXPECT_TRUE(restored.prompter.Notices().empty());
+  // A question would be answered No, which would undo what it asked about.
+  auto answerNo = [](ConfiguredHost& h) { h.prompter.answers.assign(8, Answer::No); };
+  ConfiguredHost restored(path, answerNo);
+  // A restore raises no box of any kind, not even a beep.
+  EXPECT_TRUE(restored.prompter.boxes.empty());
+  EXPECT_TRUE(restored.prompter.beeps.empty());
   EXPECT_FALSE(restored.host.Link().hostPortForm.window.Shown()) << "a port is chosen";
   for (const Restored& r : EveryRestoredValue()) {
     SCOPED_TRACE(std::to_string(r.line) + " " + r.what);
     EXPECT_EQ(r.get(restored.host), r.get(host));
     EXPECT_NE(r.get(fresh.host), r.get(host)) << "the case must set it apart";
+  }
+  // Opened by hand over a running program that shows the opposite, the same.
+  fresh.prompter.Clear();
+  answerNo(fresh);
+  fresh.prompter.files = {path};
+  fresh.host.Main().LoadHostSetupFile.UserClick();
+  ASSERT_EQ(fresh.prompter.boxes.size(), 1u);
+  EXPECT_EQ(fresh.prompter.boxes[0].kind, ScriptedPrompter::BoxKind::OpenFile);
+  EXPECT_TRUE(fresh.prompter.beeps.empty());
+  for (const Restored& r : EveryRestoredValue()) {
+    SCOPED_TRACE(std::to_string(r.line) + " " + r.what + ", opened by hand");
+    EXPECT_EQ(r.get(fresh.host), r.get(host));
   }
   // The logger port and the PC Logger's ports are open as they were.
   EXPECT_EQ(restored.backend.lastSetting[3].baud, 19200);
