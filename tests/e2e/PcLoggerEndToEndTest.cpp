@@ -51,12 +51,28 @@ TEST_F(PcLoggerEndToEnd, TwoQvsimInstrumentsAreRecordedRecordByRecord) {
   testing::ScratchDir dir;
   const std::string archive = dir / "pclogger.dat";
   prompter.files.push_back(archive);
+  // What the PC Logger keeps of each instrument, as it keeps it.
+  std::vector<std::uint8_t> ctdBytes, gpsBytes;
+  host.Stream().SetKeptPacketListener(
+      [&](const DataPacketHeader& h, std::span<const std::uint8_t> payload) {
+        const std::size_t first = h.portCounts[0], second = h.portCounts[1];
+        if (h.loggerId != PcLoggerId || payload.size() < first + second) return;
+        ctdBytes.insert(ctdBytes.end(), payload.begin(), payload.begin() + first);
+        gpsBytes.insert(gpsBytes.end(), payload.begin() + first, payload.begin() + first + second);
+      });
   host.Stream().recordTab.BTRecordArchive.UserClick();
-  RunFor(4000);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return testing::TextLines(ctdBytes).size() > 10 && testing::TextLines(gpsBytes).size() > 6;
+      },
+      kPatienceMs));
   // The instruments end, their ports go quiet, the last packet is recorded.
   ctd.process.Signal(SIGTERM);
   gps.process.Signal(SIGTERM);
-  RunFor(1500);
+  ASSERT_TRUE(RunUntil([&] { return host.Ports().IsDeviceAway(1) && host.Ports().IsDeviceAway(2); },
+                       kPatienceMs));
+  const std::uint32_t packets = host.Stream().Units().UnitPackets[PcLoggerId];
+  ASSERT_TRUE(RunUntil([&] { return host.Stream().Units().UnitPackets[PcLoggerId] > packets; }, kPatienceMs));
   host.Stream().recordTab.BTStopRecord.UserClick();
 
   const std::vector<DataPacket> records = testing::ReadArchiveRecords(archive);

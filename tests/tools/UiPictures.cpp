@@ -1,11 +1,13 @@
-// Not a check: with QV_UI_PICTURES set to a folder, saves pictures of the
-// main window on every tab and of every dialog, filled as with a connected
-// logger, for people to look at the layouts. Skipped otherwise.
-#include <gtest/gtest.h>
-
+// Saves pictures of the main window on every tab and of every dialog, filled
+// as with a connected logger, for people to look at the layouts:
+//   ui_pictures FOLDER
+// On the offscreen platform (a desktop-sized screen) unless QT_QPA_PLATFORM
+// names another. Not a test.
+#include <QApplication>
 #include <QDir>
 #include <QLayout>
 #include <QPixmap>
+#include <iostream>
 
 #include "tests/support/PacketBuilder.h"
 #include "tests/ui/FilledWindow.h"
@@ -13,22 +15,25 @@
 namespace qv {
 namespace {
 
+// The filled window of the Qt tests, made here once and used as it is.
 struct Pictures : testing::FilledWindow {
+  explicit Pictures(QString folder) : dir(std::move(folder)) {}
+  void TestBody() override {}
+
   QString dir;
+  bool ok = true;
 
   void Save(QWidget& w, const std::string& name) {
     Settle();
     const QString file = dir + "/" + QString::fromStdString(name) + ".png";
-    EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
+    if (w.grab().save(file)) return;
+    std::cerr << "ui_pictures: could not save " << file.toStdString() << "\n";
+    ok = false;
   }
+  void SaveAll();
 };
 
-TEST_F(Pictures, OfEveryTabAndDialogWhenAsked) {
-  const QByteArray into = qgetenv("QV_UI_PICTURES");
-  if (into.isEmpty()) GTEST_SKIP() << "set QV_UI_PICTURES to a folder to get the pictures";
-  dir = QString::fromLocal8Bit(into);
-  ASSERT_TRUE(QDir().mkpath(dir));
-
+void Pictures::SaveAll() {
   Fill();
   // Counters of two units, one of them with a gap, and some received text.
   std::uint8_t sequence = 0;
@@ -86,3 +91,21 @@ TEST_F(Pictures, OfEveryTabAndDialogWhenAsked) {
 
 }  // namespace
 }  // namespace qv
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: ui_pictures FOLDER\n";
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QV_OFFSCREEN_SCREEN);
+  QApplication app(argc, argv);
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(dir)) {
+    std::cerr << "ui_pictures: could not create " << argv[1] << "\n";
+    return 1;
+  }
+  qv::Pictures pictures(dir);
+  pictures.SaveAll();
+  return pictures.ok ? 0 : 1;
+}
