@@ -5,12 +5,15 @@
 // names another. Not a test.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLayout>
 #include <QPixmap>
+#include <QTimer>
 #include <iostream>
 
 #include "tests/support/PacketBuilder.h"
 #include "tests/ui/FilledWindow.h"
+#include "ui/Binder.h"
 
 namespace qv {
 namespace {
@@ -24,6 +27,10 @@ struct Pictures : testing::FilledWindow {
   bool ok = true;
 
   void Save(QWidget& w, const std::string& name) {
+    // Texts shown at a reader's pace are in once a pace has passed.
+    QEventLoop pace;
+    QTimer::singleShot(ui::Binder::kPaceMs + 50, &pace, &QEventLoop::quit);
+    pace.exec();
     Settle();
     const QString file = dir + "/" + QString::fromStdString(name) + ".png";
     if (w.grab().save(file)) return;
