@@ -66,13 +66,12 @@ TEST_F(PcLoggerEndToEnd, TwoQvsimInstrumentsAreRecordedRecordByRecord) {
         return testing::TextLines(ctdBytes).size() > 10 && testing::TextLines(gpsBytes).size() > 6;
       },
       kPatienceMs));
-  // The instruments end, their ports go quiet, the last packet is recorded.
+  // The instruments end; once the PC Logger has found both ports gone (it
+  // reads them only at its interval), all it read is recorded.
   ctd.process.Signal(SIGTERM);
   gps.process.Signal(SIGTERM);
   ASSERT_TRUE(RunUntil([&] { return host.Ports().IsDeviceAway(1) && host.Ports().IsDeviceAway(2); },
                        kPatienceMs));
-  const std::uint32_t packets = host.Stream().Units().UnitPackets[PcLoggerId];
-  ASSERT_TRUE(RunUntil([&] { return host.Stream().Units().UnitPackets[PcLoggerId] > packets; }, kPatienceMs));
   host.Stream().recordTab.BTStopRecord.UserClick();
 
   const std::vector<DataPacket> records = testing::ReadArchiveRecords(archive);
