@@ -4,7 +4,8 @@
 # targets share a budget of FUZZ_BUDGET seconds (default 150, at least 10 each),
 # so the CI stage stays short however many targets there are. Each target's
 # output goes to build-fuzz/logs/; a short tail of it is shown, and the whole
-# report of any finding. Any finding of any sanitizer fails the run.
+# report of any finding, whose input is kept in build-fuzz/artifacts/. Any
+# finding of any sanitizer fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=()
@@ -21,7 +22,8 @@ fi
 # A report ends the run even in a build that would recover from it.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export ASAN_OPTIONS="halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-mkdir -p build-fuzz/logs
+artifacts=build-fuzz/artifacts  # the input of any finding, to replay: TARGET FILE
+mkdir -p build-fuzz/logs "$artifacts"
 failed=()
 for target in "${targets[@]}"; do
   name=$(basename "$target")
@@ -32,7 +34,8 @@ for target in "${targets[@]}"; do
   [ -d "$seeds" ] || seeds=""
   echo "== $name for ${seconds}s"
   status=0
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" $seeds >"$log" 2>&1 || status=$?
+  "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    "$corpus" $seeds >"$log" 2>&1 || status=$?
   # A sanitizer's report counts even if the target somehow exited 0.
   if [ "$status" -ne 0 ] || grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|==[0-9]+==ERROR' "$log"; then
     echo "!! $name failed (exit status $status); its report, from $log:"
