@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Format.h"
+#include "common/WholeFile.h"
 
 namespace qv {
 
@@ -12,10 +13,8 @@ bool RecordFileDialogs::WriteRecordFile(const RecordFileKind& kind, const std::u
   auto path = prompter_.SaveFile({kind.saveTitle, kind.extension, kind.filter, saveName_, false});
   if (!path) return false;
   saveName_ = *path;
-  const auto size = static_cast<std::size_t>(kind.size);
-  std::FILE* f = std::fopen(path->c_str(), "wb");
-  bool ok = f && std::fwrite(record, 1, size, f) == size;
-  if (f && std::fclose(f) != 0) ok = false;
+  const bool ok = SaveWholeFile(
+      *path, std::string_view(reinterpret_cast<const char*>(record), static_cast<std::size_t>(kind.size)));
   if (!ok) prompter_.ShowNotice("File Error", Format("Unable to Write to %s", path->c_str()));
   return ok;
 }

@@ -34,8 +34,9 @@ class RecordFileDialogs {
  public:
   explicit RecordFileDialogs(Prompter& prompter) : prompter_(prompter) {}
 
-  // Asks for a file and writes the kind's size of `record` to it. A file that
-  // cannot be written whole is told ("File Error"); false then and on Cancel.
+  // Asks for a file and saves the kind's size of `record` as its whole
+  // content. A file that cannot be saved is told ("File Error") and an old
+  // one is left as it was; false then and on Cancel.
   bool WriteRecordFile(const RecordFileKind& kind, const std::uint8_t* record);
   // Asks for a file and reads one whole record from it into `record`: 1 when
   // done, 0 on Cancel or when the file cannot be read or is too short (told,

@@ -90,6 +90,12 @@ void CheckBox::SetChecked(bool c) {
   Run(OnClick, *this);
 }
 
+void CheckBox::RestoreChecked(bool c) {
+  if (checked_ == c) return;
+  checked_ = c;
+  Changed();
+}
+
 void CheckBox::UserClick() {
   checked_ = !checked_;
   Changed();
@@ -341,11 +347,21 @@ void Window::SetState(WindowState s) {
 }
 
 void Window::SetSize(int width, int height) {
-  if (width < 1 || height < 1 || (width_ == width && height_ == height)) return;
+  if (width < 1 || height < 1) return;
+  if (largestWidth_ > 0) width = std::min(width, largestWidth_);
+  if (largestHeight_ > 0) height = std::min(height, largestHeight_);
+  if (width_ == width && height_ == height) return;
   width_ = width;
   height_ = height;
   Changed();
   Run(OnResize, *this);
+}
+
+void Window::SetLargestSize(int width, int height) {
+  if (width < 1 || height < 1) return;
+  largestWidth_ = width;
+  largestHeight_ = height;
+  if (width_ > width || height_ > height) SetSize(width_, height_);
 }
 
 void Window::UserClose() {

@@ -57,6 +57,8 @@ class CheckBox : public Captioned {
       : Captioned(owner, std::move(name), Kind::CheckBox, std::move(caption)), checked_(checked) {}
   bool Checked() const { return checked_; }
   void SetChecked(bool c);
+  // Puts back a stored state without the click that setting it would run.
+  void RestoreChecked(bool c);
   void UserClick();
   Handler OnClick;
 
@@ -290,7 +292,8 @@ enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
 // A window or dialog; Visible() is whether it is shown. Its size is the size
 // it has, or would have again, in the normal state; a change of the size,
 // made in code or by the operator, runs OnResize, as the window's contents
-// are laid out anew either way. A size of no pixels is no size: it is ignored.
+// are laid out anew either way. A size of no pixels is no size: it is ignored;
+// a size beyond the largest the screen has room for is cut to it.
 class Window : public Captioned {
  public:
   Window(Form* owner, std::string name, std::string caption)
@@ -309,12 +312,17 @@ class Window : public Captioned {
   int Width() const { return width_; }
   int Height() const { return height_; }
   void SetSize(int width, int height);
+  // The room the screen has for the window, told by the ui layer; the
+  // present size is cut to it too.
+  void SetLargestSize(int width, int height);
   Handler OnResize;
 
  private:
   WindowState state_ = WindowState::Normal;
   int width_ = 0;
   int height_ = 0;
+  int largestWidth_ = 0;  // 0: no bound told
+  int largestHeight_ = 0;
 };
 
 // Fired by the ui layer at its interval while enabled.

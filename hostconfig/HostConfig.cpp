@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "common/Format.h"
+#include "common/WholeFile.h"
 #include "link/LinkForms.h"
 #include "pclogger/PcLoggerForms.h"
 #include "setup/DisplayModes.h"
@@ -157,7 +158,7 @@ void HostConfig::ApplyLine(int line, const Values& v) {
       break;
     case 9:
       lc.CBAutoStart.SetVisible(true);
-      lc.CBAutoStart.SetChecked(on(4));
+      lc.CBAutoStart.RestoreChecked(on(4));
       break;
     case 10:
       l.MenuAuxInSetup.SetVisible(on(6));
@@ -188,7 +189,7 @@ void HostConfig::ApplyLine(int line, const Values& v) {
     case 14:
       pc.UDDeckRate.SetPosition(at(1));
       if (pc.UDDeckRate.OnClick) pc.UDDeckRate.OnClick(pc.UDDeckRate);
-      pc.CBRecordPCTime.SetChecked(on(2));
+      pc.CBRecordPCTime.RestoreChecked(on(2));
       break;
     case 15: six([&](int n, int x) { pc.DeckPortCB[n].SetItemIndex(x); }); break;
     case 16: six([&](int n, int x) { pc.DeckSetupCB[n].SetItemIndex(x); }); break;
@@ -196,8 +197,9 @@ void HostConfig::ApplyLine(int line, const Values& v) {
     case 18: six([&](int n, int x) { pc.UDDeckType[n].SetPosition(x); }); break;
     case 19: six([&](int n, int x) { pc.UDOutPort[n].SetPosition(x); }); break;
     case 20: {
-      rec.CBRecordLogger.SetChecked(on(1));
-      rec.CBRecordAuxIn.SetChecked(on(2));
+      // Restored states are no clicks: no "Archive File Change" question.
+      rec.CBRecordLogger.RestoreChecked(on(1));
+      rec.CBRecordAuxIn.RestoreChecked(on(2));
       Control* const replay[] = {&rec.ReplayArchiveBT, &rec.ReplayContinuousBT, &rec.ReplaySpeedLB1,
                                  &rec.ReplaySpeedLB2,  &rec.ReplaySpeedUD,      &rec.ReplaySpeedEdit};
       for (int i = 0; i < 6; ++i) replay[i]->SetVisible(on(i + 3));
@@ -225,9 +227,7 @@ void HostConfig::ApplyLine(int line, const Values& v) {
 
 bool HostConfig::WriteHostConfig(const std::string& path) {
   const std::string text = FormatHostConfig(Collect());
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  bool ok = f && std::fputs(text.c_str(), f) >= 0;
-  if (f && std::fclose(f) != 0) ok = false;
+  const bool ok = SaveWholeFile(path, text);
   if (!ok) w_.prompter.ShowNotice("File Error", Format("Unable to Write to %s", path.c_str()));
   return ok;
 }

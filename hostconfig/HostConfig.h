@@ -40,7 +40,8 @@ class HostConfig {
 
   explicit HostConfig(Wiring wiring);
 
-  // Writes the whole file; a file that cannot be written is told. True when written.
+  // Saves the whole file; one that cannot be saved is told and an old one is
+  // left as it was. True when saved.
   bool WriteHostConfig(const std::string& path);
   // Reads, checks and applies a whole file: nothing is applied when a line is
   // bad (told). A file that does not exist is no error.

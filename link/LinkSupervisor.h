@@ -1,7 +1,8 @@
 // Link supervision: the host-port and interface dialogs, the statistics
 // window and its lines, the five-second check of the link's watch that warns
 // of a silent logger and steps the logger port through the line settings when
-// only bad data arrives, and bringing back a logger port whose device went away.
+// only bad data arrives, and bringing in a logger port whose device went away
+// or was not there yet when chosen.
 #pragma once
 
 #include <array>
@@ -34,7 +35,7 @@ class LinkSupervisor {
     std::function<bool()> mooredMode;  // the setup's mode list shows "Moored Mode"
   };
 
-  // How often a logger port whose device went away is tried again.
+  // How often a port whose device is away is tried.
   static constexpr std::int64_t kReopenEveryMs = 2000;
 
   LinkSupervisor(SerialPortService& ports, CommandLink& commands, ReceivePump& pump,
@@ -66,9 +67,9 @@ class LinkSupervisor {
   // Fast tick, before the pump: the packet count and the two timers in the
   // statistics window.
   void ShowTickLines();
-  // Fast tick: a logger or PC Logger port whose device went away is tried
-  // again every two seconds; once the logger port is back, the receive
-  // buffer starts afresh.
+  // Fast tick: a logger or PC Logger port whose device went away, or was not
+  // there when chosen, is tried every two seconds; once the logger port is
+  // in, the receive buffer starts afresh.
   void ReopenLostPorts();
   // Fast tick, after a pump cycle: the link timers follow its result.
   void PumpCycleDone(PumpResult pumpResult);

@@ -43,7 +43,11 @@ void SerialPortService::OpenPortSlot(int slot, int comNumber) {
     h = backend_.Open(comNumber, SettingForCode(s.settingCode));
   if (h == SerialBackend::kInvalidHandle) {
     s.handle = SerialBackend::kInvalidHandle;
-    s.openCom = 0;
+    // A chosen port whose device is not there (yet) is waited for like one
+    // that went away; set before the box, which ticks may run inside.
+    const bool chosen = comNumber >= 1 && comNumber <= kMaxComNumber;
+    s.openCom = chosen ? comNumber : 0;
+    s.away = chosen;
     prompter_.ShowNotice("Comm Error", Format("Could Not Open COM%1d", comNumber));
     return;
   }
@@ -99,13 +103,8 @@ void SerialPortService::SetPortBaud(int slot, int baud, int dataBits) {
   // An away slot takes the setting when its device is back.
   if (com == 0 || slots_[slot].away) return;
   ClosePortSlot(slot);
+  // A device gone between the close and the open is told, then waited for.
   OpenPortSlot(slot, com);
-  // A device gone between the close and the open is told, then waited for
-  // like any lost one, so a baud change cannot lose the logger for good.
-  if (slots_[slot].openCom == 0) {
-    slots_[slot].openCom = com;
-    slots_[slot].away = true;
-  }
 }
 
 void SerialPortService::WritePortSlot(int slot, const std::uint8_t* bytes, int count) {

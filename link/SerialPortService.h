@@ -30,16 +30,19 @@ class SerialPortService {
   SerialPortService(const SerialPortService&) = delete;
   SerialPortService& operator=(const SerialPortService&) = delete;
 
-  // Opens the COM port (1..12) on the slot with the slot's setting code;
-  // on failure tells the operator and leaves the slot closed.
+  // Opens the COM port (1..12) on the slot with the slot's setting code. A
+  // device that cannot be opened (not plugged in yet, held by another
+  // program) is told once, and the slot waits on that COM number for it as
+  // for a device that went away.
   void OpenPortSlot(int slot, int comNumber);
   void ClosePortSlot(int slot);
-  // True from a successful open until the slot is closed, also while its
-  // device is away.
+  // True from the choice of a COM port until the slot is closed, also while
+  // its device is away.
   bool IsPortSlotOpen(int slot) const;
   // The slot's device went away (hang-up, adapter pulled; a read or a write
-  // failed): its handle is closed, it stays on its COM number, reads return
-  // nothing and writes are dropped until ReopenLostSlot brings it back.
+  // failed) or was not there when chosen: it has no handle, it stays on its
+  // COM number, reads return nothing and writes are dropped until
+  // ReopenLostSlot brings it in.
   bool IsDeviceAway(int slot) const;
   // Tries once, quietly, to open an away slot's device again with the slot's
   // setting; true when it is back.

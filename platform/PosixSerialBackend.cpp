@@ -128,10 +128,16 @@ SerialBackend::Handle PosixSerialBackend::Open(int comNumber, const LineSetting&
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kInvalidHandle;
   // TIOCEXCL keeps other users out, the lock also keeps out root, whom
-  // TIOCEXCL lets through.
+  // TIOCEXCL lets through. A device another program holds is left as it is:
+  // its exclusive mode belongs to the holder (and a port waited for is tried
+  // again and again).
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return kInvalidHandle;
+  }
   termios t{};
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &t) != 0 ||
-      !BuildTermios(setting, t) || !ApplyLine(fd, t)) {
+  if (ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &t) != 0 || !BuildTermios(setting, t) ||
+      !ApplyLine(fd, t)) {
     ioctl(fd, TIOCNXCL);
     close(fd);
     return kInvalidHandle;

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "common/Format.h"
+#include "common/WholeFile.h"
 #include "plot/DecimalText.h"
 
 namespace qv {
@@ -282,9 +283,7 @@ void Plotting::ApplyRowSetups(const PlotSetupRows& rows) {
 
 bool Plotting::WriteFile(const std::string& path) {
   const std::string text = WritePlotSetupText(RowSetups());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f && std::fclose(f) != 0) ok = false;
+  const bool ok = SaveWholeFile(path, text);
   if (!ok) prompter_.ShowNotice("File Error", Format("Unable to Write to %s", path.c_str()));
   return ok;
 }

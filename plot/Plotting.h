@@ -60,7 +60,8 @@ class Plotting {
   void VisitWaitingRecords();
   bool InputWaiting() const;
 
-  // The plot setup the program keeps beside its host configuration.
+  // The plot setup the program keeps beside its host configuration; a file
+  // that cannot be saved is told and an old one left as it was.
   bool SaveLastPlotSetup(const std::string& folder);
   bool LoadLastPlotSetup(const std::string& folder);
   // The rows as the file holds them, and back (each row then applied).

@@ -24,7 +24,9 @@ trap 'kill "$sim" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
 
 if [ "$offscreen" -eq 1 ]; then
-  build/ui/qvhost -platform offscreen --config "$config" --port "COM1=$link" \
+  # A screen of a desktop's size: the offscreen platform's own is smaller than the window.
+  build/ui/qvhost -platform "offscreen:configfile=$PWD/ui/OffscreenScreen.json" \
+    --config "$config" --port "COM1=$link" \
     --screenshot build/demo.png
   echo "Saved a picture of the main window to build/demo.png"
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

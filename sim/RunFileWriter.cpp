@@ -97,7 +97,8 @@ void RunFileWriter::Summary(const RunSummaryRecord& summary) {
 }
 
 SamplingRecorder::SamplingRecorder(const RunPlan& plan)
-    : plan_(plan), setup_(plan_.setup), rng_(plan.seed), time_(plan.startTime) {
+    : plan_(plan), setup_(plan_.setup), rng_(plan.seed), time_(plan.startTime),
+      millivolts_(plan.startMillivolts) {
   for (int n = 1; n <= 7; ++n) {
     const double rest = AnalogRestingMv(n);
     analog_[n] = Drift{rest, rest - 50.0, rest + 50.0, 2.0};
@@ -194,7 +195,8 @@ void SamplingRecorder::Second(std::uint32_t t, std::int64_t ms) {
   }
 }
 
-std::vector<std::uint8_t> SamplingRecorder::End() {
+std::vector<std::uint8_t> SamplingRecorder::End(std::optional<std::int16_t> endMillivolts) {
+  if (endMillivolts) millivolts_ = *endMillivolts;
   w_.Summary(SummaryOfRun(plan_, fileSizes_, static_cast<std::int32_t>(w_.Size()), millivolts_));
   return w_.Take();
 }
@@ -240,7 +242,7 @@ RunSummaryRecord SummaryOfRun(const RunPlan& plan, const std::array<std::int32_t
   r.startTime = plan.startTime;
   r.unitId = plan.loggerId;
   r.packetInterval = static_cast<std::int16_t>(1000 / std::max<int>(1, s.AnalogRate()));
-  r.startVoltage = 12600;
+  r.startVoltage = plan.startMillivolts;
   r.finalVoltage = finalMillivolts;
   r.fileSizes = fileSizes;
   r.freeSpace = plan.freeBefore - runBytes;

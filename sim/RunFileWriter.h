@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,7 +59,8 @@ struct RunPlan {
   SetupBytes setup{};
   std::int16_t runNumber = 1;
   std::uint8_t loggerId = 1;
-  std::int16_t serialNumber = 101;
+  std::int16_t serialNumber = 101;  // the unit's, as its hardware configuration holds it
+  std::int16_t startMillivolts = 12600;  // the supply at the start, as the status reports it
   std::int16_t firmwareMajor = 6;
   std::int16_t firmwareMinor = 10;
   std::uint32_t startTime = 0;  // logger time the run begins
@@ -86,8 +88,9 @@ class SamplingRecorder {
   void BeginSample(std::uint32_t t);
   void RecordSecond();
   void EndSample();
-  // The summary; the run file is complete.
-  std::vector<std::uint8_t> End();
+  // The summary, with the supply at the end as the status reports it when
+  // given; the run file is complete.
+  std::vector<std::uint8_t> End(std::optional<std::int16_t> endMillivolts = std::nullopt);
   std::size_t Size() const { return w_.Size(); }
   RunFileWriter& Writer() { return w_; }
 

@@ -266,8 +266,11 @@ void SimLogger::BeginSample() {
   plan.totalMemory = options_.totalMemory;
   plan.freeBefore = ClampSize(flash_.Free(false));
   plan.seed = options_.seed * 31 + static_cast<std::uint64_t>(runNumber_);
-  recorder_ = std::make_unique<SamplingRecorder>(plan);
+  plan.serialNumber = options_.serialNumber;
   startMv_ = ClampMv(batteryMv_);
+  // The run file says what the status says.
+  plan.startMillivolts = ReportedBatteryMv(startMv_);
+  recorder_ = std::make_unique<SamplingRecorder>(plan);
   endMv_ = 0;
   runActive_ = true;
   runStartMs_ = nowMs_;
@@ -279,10 +282,11 @@ void SimLogger::BeginSample() {
 void SimLogger::HaltRun() {
   if (!runActive_) return;
   CloseSample();
-  flash_.KeepRun(runNumber_, recorder_ ? recorder_->End() : std::vector<std::uint8_t>{});
+  endMv_ = ClampMv(batteryMv_);
+  flash_.KeepRun(runNumber_, recorder_ ? recorder_->End(ReportedBatteryMv(endMv_))
+                                       : std::vector<std::uint8_t>{});
   recorder_.reset();
   runActive_ = false;
-  endMv_ = ClampMv(batteryMv_);
 }
 
 void SimLogger::StopRun(const char* how) {
@@ -611,11 +615,17 @@ void SimLogger::PassPortTestBytes() {
 
 // ---- run files ----
 
+// Supply voltages are read through the analog calibration in force.
+std::int16_t SimLogger::ReportedBatteryMv(std::int32_t mv) const {
+  return ClampMv(factory_.ReportedMv(0, mv));
+}
+
 void SimLogger::Preload() {
   std::int16_t last = 0;
   if (options_.runs > 0) {
     const auto endTime = static_cast<std::uint32_t>(LoggerTime());
-    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime)) {
+    for (GeneratedRun& run :
+         GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime, options_.serialNumber)) {
       last = run.runNumber;
       flash_.KeepRun(run.runNumber, std::move(run.bytes));
     }
@@ -623,7 +633,7 @@ void SimLogger::Preload() {
   if (options_.largeRunBytes > 0) {
     ++last;
     flash_.KeepRun(last, GenerateLargeRun(model_, StyleOfModel(model_), options_.largeRunBytes,
-                                          options_.seed));
+                                          options_.seed, options_.serialNumber));
   }
   if (last > 0) runNumber_ = last;
 }
@@ -719,10 +729,9 @@ StatusRecord SimLogger::Status() {
   }
   r.powerFlags = PowerFlags();
   // Voltages are read through the analog calibration in force.
-  auto battery = [this](std::int32_t mv) { return ClampMv(factory_.ReportedMv(0, mv)); };
-  r.currentVoltage = battery(batteryMv_ + static_cast<std::int32_t>(rng_.Below(11)) - 5);
-  r.startVoltage = startMv_ != 0 ? battery(startMv_) : 0;
-  r.endVoltage = endMv_ != 0 ? battery(endMv_) : 0;
+  r.currentVoltage = ReportedBatteryMv(batteryMv_ + static_cast<std::int32_t>(rng_.Below(11)) - 5);
+  r.startVoltage = startMv_ != 0 ? ReportedBatteryMv(startMv_) : 0;
+  r.endVoltage = endMv_ != 0 ? ReportedBatteryMv(endMv_) : 0;
   r.runStopSwitch = options_.runStopSwitch;
   for (int n = 1; n <= 7; ++n)
     if (PortPresent(hw.analogMask, n) && s.AnalogPortMode(n) == 1)

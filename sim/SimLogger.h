@@ -84,6 +84,7 @@ class SimLogger {
   std::uint64_t DirectoryEntriesSent() const { return entriesSent_; }
 
  private:
+  std::int16_t ReportedBatteryMv(std::int32_t mv) const;
   void Handle(const HostInput& in);
   void Obey(const CommandFrame& command);
   void AcceptSetup(const std::vector<std::uint8_t>& bytes);

@@ -6,9 +6,6 @@
 
 namespace qv {
 
-namespace {
-
-// The first summary record of a run file, read head by head.
 std::optional<RunSummaryRecord> FindSummary(std::span<const std::uint8_t> file) {
   std::size_t at = 0;
   while (at + kRunRecordHeadSize <= file.size()) {
@@ -21,8 +18,6 @@ std::optional<RunSummaryRecord> FindSummary(std::span<const std::uint8_t> file) 
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 StoredRun StoreRun(std::int16_t runNumber, std::vector<std::uint8_t> bytes) {
   StoredRun run;

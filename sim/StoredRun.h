@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "protocol/RunDirectoryEntry.h"
+#include "protocol/RunFile.h"
 
 namespace qv {
 
@@ -21,5 +23,8 @@ struct StoredRun {
 // ports it used, start time and voltages; size the file's. A file without a
 // summary gets an entry with mode -1 and no ports.
 StoredRun StoreRun(std::int16_t runNumber, std::vector<std::uint8_t> bytes);
+
+// The first summary record of a run file, read head by head.
+std::optional<RunSummaryRecord> FindSummary(std::span<const std::uint8_t> file);
 
 }  // namespace qv

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -22,8 +25,10 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "ui/Look.h"
 #include "ui/TimerDriver.h"
@@ -88,10 +93,18 @@ void PushWindow(QWidget& w, const forms::Window& c) {
   if (w.isVisible() != c.Visible()) w.setVisible(c.Visible());
 }
 
+// The room the screen the window is on has for it.
+QSize AvailableSize(const QWidget& w) {
+  const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().size() : QSize();
+}
+
 // The state, and the size while the window is in the normal state; a window
-// that goes back to it from another state takes the model's size.
+// that goes back to it from another state takes the model's size, never
+// more than the screen has room for.
 void PushWindowGeometry(QWidget& w, const forms::Window& c) {
-  const QSize size(c.Width(), c.Height());
+  QSize size(c.Width(), c.Height());
+  if (const QSize room = AvailableSize(w); !room.isEmpty()) size = size.boundedTo(room);
   const bool sized = !size.isEmpty();
   const forms::WindowState shown = WindowWatcher::StateOf(w);
   if (c.State() != shown) {
@@ -116,6 +129,17 @@ void PushCommon(QWidget& w, const forms::Control& c, bool fill) {
     ApplyColour(w, c.GetColour(), fill);
     w.setProperty("qvColour", colour);
   }
+}
+
+// PushCommon for a widget pushed many times a second: the colour shown is
+// kept by the caller, as looking a property up by name costs more than the rest.
+void PushCommonKept(QWidget& w, const forms::Control& c, bool fill, int& shownColour) {
+  if (w.isHidden() == c.Visible()) w.setVisible(c.Visible());
+  if (w.isEnabled() != c.Enabled()) w.setEnabled(c.Enabled());
+  const int colour = static_cast<int>(c.GetColour());
+  if (colour == shownColour) return;
+  ApplyColour(w, c.GetColour(), fill);
+  shownColour = colour;
 }
 
 void SetTextIfDiffers(QLabel& w, const QString& t) {
@@ -235,6 +259,36 @@ QLabel* Binder::BindLabel(forms::Label& c, QLabel* w,
 
 QLabel* Binder::Make(forms::Label& c, QWidget* parent) {
   return BindLabel(c, new QLabel(parent), nullptr, false);
+}
+
+QLabel* Binder::MakePaced(forms::Label& c, QWidget* parent) {
+  auto* w = new QLabel(parent);
+  w->setTextFormat(Qt::PlainText);
+  if (!pacer_) {
+    pacer_ = new QTimer(timerOwner_.get());
+    pacer_->setSingleShot(true);
+    Connect(pacer_, &QTimer::timeout, [this] { ShowPacedTexts(); });
+  }
+  pacedShows_.push_back([&c, w = QPointer<QLabel>(w)] {
+    if (w) SetTextIfDiffers(*w, Q(c.Caption()));
+  });
+  Attach(c, w, [this, &c, w = QPointer<QLabel>(w), colour = std::make_shared<int>(-1)] {
+    if (!w) return;
+    QSignalBlocker block(w);
+    PushCommonKept(*w, c, true, *colour);
+    // A change waits for the next showing, which comes at once after a quiet spell.
+    if (pacer_->isActive() || w->text() == Q(c.Caption())) return;
+    const qint64 since = pacedShown_.isValid() ? pacedShown_.elapsed() : kPaceMs;
+    pacer_->start(static_cast<int>(std::max<qint64>(0, kPaceMs - since)));
+  });
+  return w;
+}
+
+// Every paced label at once, so that labels changed by one tick show in one
+// painting of their window.
+void Binder::ShowPacedTexts() {
+  for (const auto& show : pacedShows_) show();
+  pacedShown_.start();
 }
 
 QLabel* Binder::MakeColumns(forms::Label& c, QWidget* parent, std::vector<int> tabColumns) {
@@ -628,6 +682,9 @@ void Binder::BindWindow(forms::Window& c, QWidget& window) {
 }
 
 void Binder::BindMainWindow(forms::Window& c, QWidget& window) {
+  // A restored size (from a file, perhaps a hostile one) is cut to the screen.
+  if (const QSize room = AvailableSize(window); !room.isEmpty())
+    c.SetLargestSize(room.width(), room.height());
   auto* watcher = new WindowWatcher(&window, c);
   detachers_.push_back([watcher = QPointer<WindowWatcher>(watcher)] {
     if (watcher) watcher->Detach();

@@ -5,6 +5,7 @@
 // operator's own actions reach the model.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
 #include <functional>
@@ -28,6 +29,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QWidget;
 
 namespace qv::ui {
@@ -57,6 +59,12 @@ class Binder {
   QPushButton* Make(forms::Button& c, QWidget* parent);
   QCheckBox* Make(forms::CheckBox& c, QWidget* parent);
   QGroupBox* Make(forms::RadioGroup& c, QWidget* parent);
+  // A label whose text may change at every fast tick: its text shows once
+  // the tick is over, and not sooner than kPaceMs after the last showing of
+  // paced labels; then the latest text shows. No one reads 40 changes a
+  // second, and painting each costs a share of a core.
+  static constexpr int kPaceMs = 250;
+  QLabel* MakePaced(forms::Label& c, QWidget* parent);
   QLineEdit* Make(forms::Edit& c, QWidget* parent);  // Edit and MaskEdit
   QComboBox* Make(forms::ComboBox& c, QWidget* parent);
   // The up-down together with its associated edit, if it has one.
@@ -95,6 +103,7 @@ class Binder {
   template <class Sender, class Signal, class Slot>
   void Connect(Sender* sender, Signal signal, Slot slot);
   void MakeMenuItem(forms::MenuItem& item, QMenu& into);
+  void ShowPacedTexts();
   void BindAction(forms::MenuItem& item, QAction& action);
 
   std::map<const forms::Control*, QPointer<QObject>> objects_;
@@ -103,6 +112,9 @@ class Binder {
   std::vector<std::function<void()>> detachers_;
   std::map<const forms::TabSheet*, QPointer<QWidget>> pages_;
   std::unique_ptr<QObject> timerOwner_;
+  QTimer* pacer_ = nullptr;  // the next showing of the paced labels' texts
+  QElapsedTimer pacedShown_;
+  std::vector<std::function<void()>> pacedShows_;
 };
 
 }  // namespace qv::ui

@@ -30,10 +30,11 @@ QWidget* BuildLeftColumn(BuildContext& ctx, QWidget* parent) {
   QLabel* clock = b.Make(m.LBHostDandT, host);
   clock->setFont(FixedFont());
   clock->setAlignment(Qt::AlignCenter);
+  FixSizeFor(*clock, QStringLiteral("00-00-00  00:00:00"));
   QLabel* mode = b.Make(m.HostMode, host);
   mode->setAlignment(Qt::AlignCenter);
   mode->setWordWrap(true);
-  hostLayout->addWidget(clock);
+  hostLayout->addWidget(clock, 0, Qt::AlignHCenter);
   hostLayout->addWidget(mode);
   layout->addWidget(host);
 

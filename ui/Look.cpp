@@ -62,6 +62,13 @@ QFont HeadingFont(const QFont& base) {
   return f;
 }
 
+void FixSizeFor(QLabel& label, const QString& widest) {
+  const QString shown = label.text();
+  label.setText(widest);
+  label.setFixedSize(label.sizeHint());
+  label.setText(shown);
+}
+
 QString ExpandTabs(const QString& text, const std::vector<int>& columns) {
   if (!text.contains(QLatin1Char('\t'))) return text;
   QString out;

@@ -30,6 +30,11 @@ QFont PixelFont(const QFont& base, int pixels, bool bold);
 // A font like the given one, bold, for headings over rows and columns.
 QFont HeadingFont(const QFont& base);
 
+// Fixes a label's size at what `widest` takes in its font and margins, so
+// that a text changing every second or faster (a clock) never lays its
+// window out again.
+void FixSizeFor(QLabel& label, const QString& widest);
+
 // A yellow or red state panel ("Setup is Not Current"): 150 x 40 pixels in
 // a bold 15-pixel font.
 void PanelLook(QLabel& panel);

@@ -54,6 +54,7 @@ void RunUpload::Enter(UploadPhase phase) {
       break;
   }
   // The upload has ended.
+  w_.tab.LBUploadFiles.SetCaption(Format("Files in %s", folder_.string().c_str()));
   w_.timeout.SetEnabled(false);
   state_.FilesPending = 0;
   cancelAfterFile_ = false;
@@ -224,6 +225,8 @@ bool RunUpload::RequestFile(const RunDirectoryRow& row, const std::filesystem::p
   lateBlocksCancelled_ = false;
   lastHeardMs_ = NowMs();
   statusesAtLastBlock_ = w_.statusArrivals().count;
+  w_.tab.LBUploadFiles.SetCaption(
+      Format("File %d of %d", filesInUpload_ - state_.FilesPending + 1, filesInUpload_));
   w_.commands.SendCommandWithValues(kLoggerSlot, CmdUploadRun, static_cast<std::int16_t>(currentRun_), 0);
   Enter(UploadPhase::Requested);
   WriteJournal();

@@ -26,6 +26,8 @@ struct UploadTab : forms::Form {
   forms::Label UpLoadRun{this, "UpLoadRun", "Run.xxx"};
   forms::Label UpLoadSize{this, "UpLoadSize", "File Size: "};
   forms::Label CSError{this, "CSError", "Duplicate Packets:"};
+  // Which file of the upload is in transfer, and at its end where they went.
+  forms::Label LBUploadFiles{this, "LBUploadFiles", ""};
 };
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 // kind of bad line gives, with nothing applied; start-up and Exit with it;
 // the menu's Open and Save.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "tests/app/ModeLayoutItems.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/HostileConfig.h"
 #include "tests/support/ScratchDir.h"
 
 namespace qv {
@@ -214,13 +217,29 @@ TEST_F(HostConfigTest, WhatIsWrittenIsRestoredAtTheNextStart) {
   ASSERT_TRUE(prompter.Notices().empty());
 
   ConfiguredHost fresh(dir / "none.qvh");
-  ConfiguredHost restored(path);
-  EXPECT_TRUE(restored.prompter.Notices().empty());
+  // A question would be answered No, which would undo what it asked about.
+  auto answerNo = [](ConfiguredHost& h) { h.prompter.answers.assign(8, Answer::No); };
+  ConfiguredHost restored(path, answerNo);
+  // A restore raises no box of any kind, not even a beep.
+  EXPECT_TRUE(restored.prompter.boxes.empty());
+  EXPECT_TRUE(restored.prompter.beeps.empty());
   EXPECT_FALSE(restored.host.Link().hostPortForm.window.Shown()) << "a port is chosen";
   for (const Restored& r : EveryRestoredValue()) {
     SCOPED_TRACE(std::to_string(r.line) + " " + r.what);
     EXPECT_EQ(r.get(restored.host), r.get(host));
     EXPECT_NE(r.get(fresh.host), r.get(host)) << "the case must set it apart";
+  }
+  // Opened by hand over a running program that shows the opposite, the same.
+  fresh.prompter.Clear();
+  answerNo(fresh);
+  fresh.prompter.files = {path};
+  fresh.host.Main().LoadHostSetupFile.UserClick();
+  ASSERT_EQ(fresh.prompter.boxes.size(), 1u);
+  EXPECT_EQ(fresh.prompter.boxes[0].kind, ScriptedPrompter::BoxKind::OpenFile);
+  EXPECT_TRUE(fresh.prompter.beeps.empty());
+  for (const Restored& r : EveryRestoredValue()) {
+    SCOPED_TRACE(std::to_string(r.line) + " " + r.what + ", opened by hand");
+    EXPECT_EQ(r.get(fresh.host), r.get(host));
   }
   // The logger port and the PC Logger's ports are open as they were.
   EXPECT_EQ(restored.backend.lastSetting[3].baud, 19200);
@@ -391,6 +410,50 @@ TEST_F(BadLinesTest, ValuesBeyondTheControlsLeaveThemUsable) {
   EXPECT_EQ(h.host.Main().window.Height(), 700);
   EXPECT_EQ(h.host.Stream().realTimeTab.RawMuxIDUD.Position(), 4);
   EXPECT_TRUE(h.prompter.fileDialogs.empty());
+}
+
+// In a child process held to `megabytes` more address space than it has:
+// starts a program with the configuration at `path` and runs its timers for
+// a minute. 0 when it started as a first start does (no mode, no port, the
+// host-port dialog up, no box) and never turned a tick away.
+int StartAndRunAMinute(const std::string& path, int megabytes) {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  statm >> pages;
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                      (static_cast<rlim_t>(megabytes) << 20);
+  const rlimit limit{room, room};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+  ConfiguredHost h(path);
+  for (int tick = 1; tick <= 2400; ++tick) {
+    h.clock.AdvanceMs(25);
+    h.host.Main().Timer55ms.Fire();
+    if (tick % 40 == 0) {
+      h.host.Main().Timer475ms.Fire();
+      h.host.Main().Timer1000ms.Fire();
+    }
+  }
+  const bool sound = h.prompter.boxes.empty() && h.host.SkippedTicks() == 0 &&
+                     h.host.Link().hostPortForm.window.Shown() &&
+                     h.host.Modes().DisplayMode == kDisplayModeNone;
+  return sound ? 0 : 4;
+}
+
+// Every value of every line at an extreme, and a plot setup the same: the
+// program starts as on a first start and runs on, within 384 MB more than it
+// had (a size a value could blow up would not fit; the window's own bound is
+// the Qt test's).
+TEST_F(HostConfigTest, ExtremeValuesInEveryLineStartWithBoundedMemory) {
+  for (const std::int16_t extreme : {std::int16_t{32767}, std::int16_t{-32768}}) {
+    SCOPED_TRACE(extreme);
+    WriteText(path, testing::HostileHostConfigText(extreme));
+    std::string plot = "QV Plot Setup Version=1.00\n";
+    for (int n = 1; n <= kPlotSetupLines; ++n)
+      plot += std::to_string(n) + ((n - 1) % kPlotSetupFields < 4 ? " 1 " + std::to_string(extreme)
+                                                                  : " 0 " + std::string(200, '9')) + "\n";
+    WriteText(dir / "Last.plt", plot);
+    EXPECT_EXIT(std::_Exit(StartAndRunAMinute(path, 384)), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 // The menu comes back as each mode left it, also for items the file has no

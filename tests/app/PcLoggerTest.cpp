@@ -1,7 +1,7 @@
 // The PC Logger as a small logger of its own: meter bytes read at the sample
 // interval into one packet each, its port 9 text, its sequence, its clock
 // across the wrap of a 32-bit millisecond count and the turn of the year,
-// its ports shown each second, and a slot whose port cannot be opened.
+// its ports shown each second, and a slot whose port cannot be opened yet.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -249,15 +249,15 @@ TEST_F(PcLoggerTest, ThePortLinesShowEachOpenSlotsBytesOfTheLastSecond) {
   EXPECT_EQ(Tab().LBDeckTimer.Caption(), "Sample Interval:   56 ms");
 }
 
-TEST_F(PcLoggerTest, ASlotWhosePortCannotBeOpenedIsToldAndNeitherBlocksNorSpins) {
+TEST_F(PcLoggerTest, ASlotWhosePortCannotBeOpenedIsToldOnceAndWaitedForWithoutBlocking) {
   Start();
   backend.missing.insert(9);
   prompter.Clear();
   Slot(2, kPortKindMeterInput, 9);
-  ASSERT_FALSE(prompter.Notices().empty());
+  ASSERT_EQ(prompter.Notices().size(), 1u);
   EXPECT_EQ(prompter.Notices().front().caption, "Comm Error");
   EXPECT_EQ(prompter.Notices().front().text, "Could Not Open COM9");
-  EXPECT_FALSE(host.Ports().IsPortSlotOpen(2));
+  EXPECT_TRUE(host.Ports().IsDeviceAway(2));
 
   AddPcTime();
   const int opens = backend.openCalls;
@@ -266,9 +266,11 @@ TEST_F(PcLoggerTest, ASlotWhosePortCannotBeOpenedIsToldAndNeitherBlocksNorSpins)
   const std::vector<DataPacket> records = StopAndRead();
   EXPECT_GE(records.size(), 4u);
   for (const DataPacket& r : records) EXPECT_EQ(r.header.portCounts[1], 0);
-  EXPECT_EQ(backend.openCalls, opens);  // a closed slot is not tried again
+  EXPECT_NEAR(backend.openCalls - opens, 2, 1);  // tried every two seconds, quietly
+  EXPECT_EQ(prompter.Notices().size(), 1u);
   EXPECT_EQ(host.SkippedTicks(), 0);
-  EXPECT_FALSE(host.Status().dataStatus.LBSurfacePort[2].Visible());
+  EXPECT_TRUE(host.Status().dataStatus.LBSurfacePort[2].Visible());
+  EXPECT_TRUE(host.Ports().IsDeviceAway(2));
 }
 
 }  // namespace

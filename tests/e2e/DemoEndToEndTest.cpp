@@ -22,7 +22,7 @@ TEST_F(DemoEndToEnd, TheDemosConfigurationBringsTheLoggerUpWithoutADialog) {
   backend_.Table().Set(1, link);
   host.SetHostConfigPath(dir / "demo.qvh");
 
-  ASSERT_TRUE(RunUntil([&] { return host.Main().GBLoggerStatus.Visible(); }, 5000));
+  ASSERT_TRUE(RunUntil([&] { return host.Main().GBLoggerStatus.Visible(); }, kPatienceMs));
   EXPECT_EQ(host.Status().group.LBOperation.Caption(), "Standby");
   EXPECT_TRUE(prompter.boxes.empty());
   EXPECT_FALSE(host.Link().hostPortForm.window.Shown());

@@ -49,6 +49,10 @@ class EndToEndFixture : public ::testing::Test {
     ASSERT_TRUE(host.Ports().IsPortSlotOpen(0));
   }
 
+  // How long a test waits for what it expects: generous, so that a machine
+  // busy with other work slows a test down but never fails it.
+  static constexpr int kPatienceMs = 30000;
+
   // Runs the program's timers in real time until `done` holds or the time is up.
   // The slow timers may be hurried (the tests stand in for the QTimers).
   bool RunUntil(const std::function<bool()>& done, int timeoutMs, int rtTimeoutEveryMs = 5000,

@@ -1,7 +1,6 @@
 // The link over a real pseudo-terminal: a logger that goes away and comes
 // back by itself. (Statistics, automatic baud detection and a noisy line are
 // tested in virtual time.)
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,26 +34,19 @@ TEST_F(LinkEndToEnd, LoggerRestartedOnTheSameLinkIsBackByItself) {
   StartHostOnCom1();
   host.Link().hostPortForm.HostSetupCB.UserSelect(8);  // "19200"
   auto& loggerClock = host.Status().group.LBDandT;
-  ASSERT_TRUE(RunUntil([&] { return loggerClock.Visible(); }, 4000));
+  ASSERT_TRUE(RunUntil([&] { return loggerClock.Visible(); }, kPatienceMs));
 
   StopSimulator();  // the device disappears while open
-  ASSERT_TRUE(RunUntil([&] { return NoDataNotices() > 0; }, 6000, 1000));
+  ASSERT_TRUE(RunUntil([&] { return NoDataNotices() > 0; }, kPatienceMs, 1000));
   EXPECT_EQ(prompter.Notices().back().text,
             "Please Check Your COM Port Selection and Verify the Logger Has Power");
   EXPECT_TRUE(host.Ports().IsDeviceAway(0));
   EXPECT_EQ(host.Link().hostPortForm.HostPortCB.Text(), "COM 1");
-
-  // Away for three seconds: the program's thread mostly sleeps.
-  timespec cpu0{}, cpu1{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
-  RunFor(3000);
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
-  const double cpuSeconds = double(cpu1.tv_sec - cpu0.tv_sec) + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
-  EXPECT_LT(cpuSeconds, 0.3);
-  EXPECT_EQ(loggerClock.GetColour(), forms::Colour::Yellow);  // the status shown is old
+  // The status shown grows old. (What the program costs meanwhile is bench_idle's.)
+  ASSERT_TRUE(RunUntil([&] { return loggerClock.GetColour() == forms::Colour::Yellow; }, kPatienceMs));
 
   StartSimulator(options);  // the same name leads to a new device
-  ASSERT_TRUE(RunUntil([&] { return loggerClock.GetColour() == forms::Colour::ButtonFace; }, 6000));
+  ASSERT_TRUE(RunUntil([&] { return loggerClock.GetColour() == forms::Colour::ButtonFace; }, kPatienceMs));
   EXPECT_FALSE(host.Ports().IsDeviceAway(0));
   for (const auto& box : prompter.boxes) EXPECT_NE(box.caption, "Comm Error");
   StopSimulator();

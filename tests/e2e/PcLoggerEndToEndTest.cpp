@@ -51,12 +51,27 @@ TEST_F(PcLoggerEndToEnd, TwoQvsimInstrumentsAreRecordedRecordByRecord) {
   testing::ScratchDir dir;
   const std::string archive = dir / "pclogger.dat";
   prompter.files.push_back(archive);
+  // What the PC Logger keeps of each instrument, as it keeps it.
+  std::vector<std::uint8_t> ctdBytes, gpsBytes;
+  host.Stream().SetKeptPacketListener(
+      [&](const DataPacketHeader& h, std::span<const std::uint8_t> payload) {
+        const std::size_t first = h.portCounts[0], second = h.portCounts[1];
+        if (h.loggerId != PcLoggerId || payload.size() < first + second) return;
+        ctdBytes.insert(ctdBytes.end(), payload.begin(), payload.begin() + first);
+        gpsBytes.insert(gpsBytes.end(), payload.begin() + first, payload.begin() + first + second);
+      });
   host.Stream().recordTab.BTRecordArchive.UserClick();
-  RunFor(4000);
-  // The instruments end, their ports go quiet, the last packet is recorded.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return testing::TextLines(ctdBytes).size() > 10 && testing::TextLines(gpsBytes).size() > 6;
+      },
+      kPatienceMs));
+  // The instruments end; once the PC Logger has found both ports gone (it
+  // reads them only at its interval), all it read is recorded.
   ctd.process.Signal(SIGTERM);
   gps.process.Signal(SIGTERM);
-  RunFor(1500);
+  ASSERT_TRUE(RunUntil([&] { return host.Ports().IsDeviceAway(1) && host.Ports().IsDeviceAway(2); },
+                       kPatienceMs));
   host.Stream().recordTab.BTStopRecord.UserClick();
 
   const std::vector<DataPacket> records = testing::ReadArchiveRecords(archive);

@@ -23,7 +23,7 @@ TEST_F(StatusEndToEnd, StatusIsShownWithinTwoDisplayTicks) {
         host.Main().Timer475ms.Fire();
         return ++displayTicks >= 2;
       },
-      4000));
+      kPatienceMs));
   EXPECT_TRUE(host.Main().GBLoggerStatus.Visible());
   EXPECT_EQ(Operation(), "Standby");
   EXPECT_EQ(host.Logger().shortName, "PX5+");

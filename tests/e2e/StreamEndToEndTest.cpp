@@ -65,7 +65,14 @@ TEST_F(StreamEndToEnd, ARecorderKilledOutrightLeavesAReadableArchive) {
   long long flushed = 0;
   for (int seen = 0; seen < 4 && std::fgets(line, sizeof line, reports); ++seen)
     std::sscanf(line, "flushed %lld", &flushed);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Killed once it has written on past its last report, in the middle of the stream.
+  const auto grown = [&] {
+    std::error_code ec;
+    return static_cast<long long>(std::filesystem::file_size(archive, ec)) > flushed;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  while (!grown() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);

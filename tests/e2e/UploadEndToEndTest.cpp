@@ -20,16 +20,16 @@ TEST_F(UploadEndToEnd, ARunComesHomeAsItIsInTheFlash) {
   StartSimulator(options);
   StartHostOnCom1();
   host.Link().hostPortForm.HostSetupCB.UserSelect(11);  // 115200
-  ASSERT_TRUE(RunUntil([&] { return host.Logger().operationState == OperationState::Standby; }, 4000));
+  ASSERT_TRUE(RunUntil([&] { return host.Logger().operationState == OperationState::Standby; }, kPatienceMs));
 
   UploadTab& tab = host.Upload();
   tab.BTGetDirectory.UserClick();
-  ASSERT_TRUE(RunUntil([&] { return tab.LBProfiles.Lines().size() == 1; }, 3000));
+  ASSERT_TRUE(RunUntil([&] { return tab.LBProfiles.Lines().size() == 1; }, kPatienceMs));
   tab.LBProfiles.UserSetSelected(0, true);
   testing::ScratchDir dir("qvupload");
   prompter.files.push_back(dir / "run.xxx");
   tab.BTUpload.UserClick();
-  ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, 20000));
+  ASSERT_TRUE(RunUntil([&] { return !host.RunFiles().State().InProgress(); }, kPatienceMs));
 
   const std::vector<StoredRun> runs = Sim().Runs();
   ASSERT_EQ(runs.size(), 1u);

@@ -139,7 +139,9 @@ TEST_F(SerialPortServiceTest, SelectPortFromListOpensOneToTwelveAndClosesOtherwi
   EXPECT_TRUE(prompter.boxes.empty());
 }
 
-TEST_F(SerialPortServiceTest, MissingDeviceIsReportedAndTheSlotStaysQuiet) {
+// A chosen port whose device is not there yet is told once and waited for,
+// quietly, on its COM number.
+TEST_F(SerialPortServiceTest, AMissingDeviceIsToldAndWaitedFor) {
   backend.missing = {7, 10};
   for (int com : {7, 10}) {
     prompter.Clear();
@@ -147,8 +149,10 @@ TEST_F(SerialPortServiceTest, MissingDeviceIsReportedAndTheSlotStaysQuiet) {
     ASSERT_EQ(prompter.Notices().size(), 1u);
     EXPECT_EQ(prompter.Last()->caption, "Comm Error");
     EXPECT_EQ(prompter.Last()->text, "Could Not Open COM" + std::to_string(com));
-    EXPECT_FALSE(service.IsPortSlotOpen(kLoggerSlot));
+    EXPECT_TRUE(service.IsDeviceAway(kLoggerSlot));
+    EXPECT_EQ(service.OpenComNumber(kLoggerSlot), com);
   }
+  prompter.Clear();
   std::uint8_t buf[4] = {9, 9, 9, 9};
   int count = sizeof buf;
   service.ReadPortSlot(kLoggerSlot, buf, count);
@@ -156,6 +160,16 @@ TEST_F(SerialPortServiceTest, MissingDeviceIsReportedAndTheSlotStaysQuiet) {
   const std::uint8_t frame[] = {2, 2, 0xA1, 0xA1};
   service.WritePortSlot(kLoggerSlot, frame, sizeof frame);
   EXPECT_TRUE(backend.written[10].empty());
+  EXPECT_FALSE(service.ReopenLostSlot(kLoggerSlot));
+
+  backend.missing.clear();
+  EXPECT_TRUE(service.ReopenLostSlot(kLoggerSlot));
+  EXPECT_TRUE(backend.IsOpen(10));
+  EXPECT_FALSE(backend.IsOpen(7));
+  EXPECT_TRUE(prompter.boxes.empty());
+  // No port at all is no port to wait for.
+  service.OpenPortSlot(kLoggerSlot, 13);
+  EXPECT_FALSE(service.IsPortSlotOpen(kLoggerSlot));
 }
 
 // A new line setting reopens the port; a device that vanished just then is
@@ -225,7 +239,8 @@ TEST_F(SerialPortServiceTest, SecondSlotOnABusyComIsRefused) {
   service.OpenPortSlot(2, 3);
   EXPECT_EQ(prompter.Last()->text, "Could Not Open COM3");
   EXPECT_TRUE(service.IsPortSlotOpen(1));
-  EXPECT_FALSE(service.IsPortSlotOpen(2));
+  EXPECT_TRUE(service.IsDeviceAway(2));
+  EXPECT_FALSE(service.ReopenLostSlot(2));
 }
 
 TEST_F(SerialPortServiceTest, FailedCloseIsReportedAndTheSlotIsClosedAllTheSame) {

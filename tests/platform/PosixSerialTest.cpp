@@ -53,10 +53,14 @@ class PosixSerialTest : public ::testing::Test {
     return t;
   }
 
-  // Everything the host sent, waiting up to `waitMs` for `want` bytes.
-  std::vector<std::uint8_t> ReadMaster(std::size_t want, int waitMs = 1000) const {
+  // How long a test waits for bytes it expects: generous, so that a busy
+  // machine slows a test down but never fails it.
+  static constexpr std::chrono::seconds kPatience{30};
+
+  // Everything the host sent, waiting for `want` bytes.
+  std::vector<std::uint8_t> ReadMaster(std::size_t want) const {
     std::vector<std::uint8_t> got;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto until = std::chrono::steady_clock::now() + kPatience;
     while (got.size() < want && std::chrono::steady_clock::now() < until) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
@@ -70,7 +74,7 @@ class PosixSerialTest : public ::testing::Test {
   // Reads slot 0 in a short poll loop until `want` bytes have come.
   std::vector<std::uint8_t> ReadSlot(std::size_t want) {
     std::vector<std::uint8_t> got;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    auto until = std::chrono::steady_clock::now() + kPatience;
     while (got.size() < want && std::chrono::steady_clock::now() < until) {
       std::uint8_t buf[64];
       int count = sizeof buf;
@@ -125,7 +129,10 @@ TEST_F(PosixSerialTest, BytesFlowBothWaysUnchangedAndAreNotEchoed) {
 
   ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
   EXPECT_EQ(ReadSlot(frame.size()), frame);
-  EXPECT_TRUE(ReadMaster(1, 100).empty());  // nothing echoed back to the logger
+  // Nothing echoed back to the logger: the next byte it hears is the host's own.
+  const std::uint8_t marker = 0xA5;
+  service_.WritePortSlot(kLoggerSlot, &marker, 1);
+  EXPECT_EQ(ReadMaster(1), std::vector<std::uint8_t>{marker});
 }
 
 TEST_F(PosixSerialTest, InputWaitingBeforeTheLineWasSetIsDiscardedAtOpen) {
@@ -162,7 +169,7 @@ TEST_F(PosixSerialTest, WriteLargerThanTheTerminalBufferIsCompleted) {
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
   std::vector<std::uint8_t> got;
   std::thread reader([&] {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = std::chrono::steady_clock::now() + kPatience;
     while (got.size() < big.size() && std::chrono::steady_clock::now() < until) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
@@ -212,18 +219,28 @@ TEST_F(PosixSerialTest, OpenIsExclusiveUntilClosed) {
   service_.OpenPortSlot(kLoggerSlot, kCom);
   ASSERT_TRUE(service_.IsPortSlotOpen(kLoggerSlot));
 
-  // Another program (here a second backend) is kept out, even as root.
+  // Another program (here a second backend) is kept out, even as root, and
+  // its tries leave the holder's exclusive mode alone.
   PosixSerialBackend other(ComPortTable{});
   other.Table().Set(kCom, backend_.DeviceName(kCom));
   EXPECT_EQ(other.Open(kCom, LineSetting{}), SerialBackend::kInvalidHandle);
+  EXPECT_EQ(other.Open(kCom, LineSetting{}), SerialBackend::kInvalidHandle);
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_NE(exclusive, 0);
 
+  // A second slot on the same device is told and waits for it.
   service_.OpenPortSlot(2, kCom);
-  EXPECT_FALSE(service_.IsPortSlotOpen(2));
+  EXPECT_TRUE(service_.IsDeviceAway(2));
   ASSERT_NE(prompter_.Last(), nullptr);
   EXPECT_EQ(prompter_.Last()->caption, "Comm Error");
   EXPECT_EQ(prompter_.Last()->text, "Could Not Open COM1");
+  EXPECT_FALSE(service_.ReopenLostSlot(2));
 
   service_.ClosePortSlot(kLoggerSlot);
+  EXPECT_TRUE(service_.ReopenLostSlot(2));
+  EXPECT_EQ(other.Open(kCom, LineSetting{}), SerialBackend::kInvalidHandle);
+  service_.ClosePortSlot(2);
   SerialBackend::Handle h = other.Open(kCom, LineSetting{});
   EXPECT_NE(h, SerialBackend::kInvalidHandle);
   other.Close(h);

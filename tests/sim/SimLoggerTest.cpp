@@ -18,6 +18,7 @@
 #include "sim/DefaultSetup.h"
 #include "sim/LoggerLine.h"
 #include "sim/SimLogger.h"
+#include "sim/StoredRun.h"
 #include "tests/sim/SimLoggerFixture.h"
 #include "tests/sim/SimTestSupport.h"
 #include "tests/support/FakeClock.h"
@@ -289,6 +290,34 @@ TEST_F(SimLoggerTest, OutsideMooredModeTheLoggerSamplesUntilEitherStopEndsTheRun
     EXPECT_EQ(Status().timeLeft, 0u);
     Send(stop);
     EXPECT_EQ(Status().operationState, OperationState::EndOfRun);
+  }
+}
+
+// What the logger keeps in a run file agrees with what it reports: the
+// supply at the run's start and end as its status shows them, and its serial
+// number as its hardware configuration holds it, in every run it keeps.
+TEST_F(SimLoggerTest, ItsRunFilesAgreeWithItsStatusAndItsHardwareConfiguration) {
+  SimOptions options;
+  options.serialNumber = 555;
+  options.runs = 2;
+  options.largeRunBytes = 64 * 1024;
+  Make(options);
+  SendShortMooredSetup();
+  Command(CmdBeginSample);
+  Advance(30000);
+  Command(CmdStop);
+  Advance(1000);
+  const StatusRecord status = Status();
+  ASSERT_EQ(status.operationState, OperationState::EndOfRun);
+  ASSERT_EQ(logger_->Runs().size(), 4u);
+  const StoredRun& live = logger_->Runs().back();
+  EXPECT_EQ(live.entry.startVoltage, status.startVoltage);
+  EXPECT_EQ(live.entry.endVoltage, status.endVoltage);
+  for (const StoredRun& run : logger_->Runs()) {
+    SCOPED_TRACE(run.runNumber);
+    const std::optional<RunSummaryRecord> summary = FindSummary(*run.bytes);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->serialNumber, 555);
   }
 }
 

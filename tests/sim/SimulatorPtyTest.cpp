@@ -41,6 +41,20 @@ namespace {
 using testing::Bytes;
 using namespace std::chrono_literals;
 
+// How long a test waits for what it expects: generous, so that a busy
+// machine slows a test down but never fails it.
+constexpr auto kPatience = 30s;
+
+// Waits until `done` holds; false when the patience ran out first.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
 // The device opened the way the host opens its logger port.
 class HostEnd {
  public:
@@ -71,10 +85,10 @@ class HostEnd {
     tcgetattr(fd_, &t);
     return t;
   }
-  // A new setting, and nothing kept that came before it.
-  void ChangeLine(speed_t speed) {
+  // A new setting, and nothing kept that came before the far end saw it.
+  void ChangeLine(speed_t speed, const std::function<bool()>& seen) {
     SetLine(speed, CS8, 0);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitUntil(seen));
     tcflush(fd_, TCIFLUSH);
   }
 
@@ -82,7 +96,7 @@ class HostEnd {
     ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
-  // Reads for `limit`, or until `done` says enough.
+  // Reads until `done` says enough, or for `limit` at most.
   Bytes ReadFor(std::chrono::milliseconds limit,
                 const std::function<bool(const Bytes&)>& done = nullptr) {
     Bytes got;
@@ -185,16 +199,23 @@ TEST(PtyLinkTest, CarriesBytesRawBothWaysWithoutEcho) {
 
   const Bytes toHost{0x03, 0x03, '\n', '\r', 0x7F, 0x11, 0x00, 0xFF};
   ASSERT_EQ(link.Write(toHost.data(), toHost.size()), static_cast<long>(toHost.size()));
-  EXPECT_EQ(host.ReadFor(300ms, [&](const Bytes& b) { return b.size() >= toHost.size(); }), toHost);
+  EXPECT_EQ(host.ReadFor(kPatience, [&](const Bytes& b) { return b.size() >= toHost.size(); }), toHost);
 
   const Bytes toLogger{0x02, 0x02, '\n', 0x13, 0x04, 0xFF};
   host.Write(toLogger);
-  std::this_thread::sleep_for(50ms);
-  std::uint8_t buf[64];
-  ASSERT_EQ(link.Read(buf, sizeof buf), static_cast<long>(toLogger.size()));
-  EXPECT_EQ(Bytes(buf, buf + toLogger.size()), toLogger);
-  EXPECT_EQ(link.Read(buf, sizeof buf), 0);
-  EXPECT_TRUE(host.ReadFor(100ms).empty()) << "nothing echoed";
+  Bytes got;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::uint8_t buf[64];
+    const long n = link.Read(buf, sizeof buf);
+    if (n > 0) got.insert(got.end(), buf, buf + n);
+    return got.size() >= toLogger.size();
+  }));
+  EXPECT_EQ(got, toLogger);
+  // An echo would come ahead of a byte the logger sends after it.
+  const Bytes marker{0xA5};
+  link.Write(marker.data(), marker.size());
+  EXPECT_EQ(host.ReadFor(kPatience, [](const Bytes& b) { return !b.empty() && b.back() == 0xA5; }), marker)
+      << "nothing echoed";
 }
 
 TEST(PtyLinkTest, UnreadBytesCanBeThrownAwayUnlessTheHostHoldsTheDevice) {
@@ -204,12 +225,14 @@ TEST(PtyLinkTest, UnreadBytesCanBeThrownAwayUnlessTheHostHoldsTheDevice) {
   HostEnd host(link.DevicePath());
   const Bytes bytes(100, 0x55);
   link.Write(bytes.data(), bytes.size());
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(link.Unread(), 100u);
+  EXPECT_TRUE(WaitUntil([&] { return link.Unread() == 100u; }));
   EXPECT_FALSE(link.HeldExclusively());
   link.DiscardUnread();
   EXPECT_EQ(link.Unread(), 0u);
-  EXPECT_TRUE(host.ReadFor(100ms).empty());
+  // Only what comes after the discard is read.
+  const Bytes marker{0xA5};
+  link.Write(marker.data(), marker.size());
+  EXPECT_EQ(host.ReadFor(kPatience, [](const Bytes& b) { return !b.empty() && b.back() == 0xA5; }), marker);
   ASSERT_EQ(ioctl(host.Fd(), TIOCEXCL), 0);
   EXPECT_TRUE(link.HeldExclusively());
 }
@@ -250,13 +273,13 @@ TEST(SimulatorTest, TalksAtItsOwnBaudAndOnlyNoiseAtAnother) {
 
   HostEnd host(o.linkPath);  // through the link, at 9600 8N1 like the logger
   ASSERT_TRUE(host.Ok());
-  const Bytes first = host.ReadFor(2000ms, HasStatus);
+  const Bytes first = host.ReadFor(kPatience, HasStatus);
   ASSERT_TRUE(HasStatus(first));
   EXPECT_EQ(FirstStatus(first).loggerId, 1);
 
-  host.ChangeLine(B19200);
+  host.ChangeLine(B19200, [&] { return sim.Snapshot().hostLine.baud == 19200; });
   host.Write(testing::FrameBytes(CmdSetLoggerId, 9));  // unreadable to the logger
-  const Bytes noise = host.ReadFor(1000ms);
+  const Bytes noise = host.ReadFor(kPatience, [](const Bytes& b) { return b.size() >= 3u * 132u; });
   EXPECT_GE(noise.size(), 3u * 132u);
   EXPECT_TRUE(testing::PacketsIn(noise).empty());
   const SimSnapshot atWrongBaud = sim.Snapshot();
@@ -264,13 +287,13 @@ TEST(SimulatorTest, TalksAtItsOwnBaudAndOnlyNoiseAtAnother) {
   EXPECT_GT(atWrongBaud.packetsGarbled, 0u);
   EXPECT_EQ(atWrongBaud.bytesIgnored, 12u);
 
-  host.ChangeLine(B9600);
-  const Bytes again = host.ReadFor(2000ms, HasStatus);
+  host.ChangeLine(B9600, [&] { return sim.Snapshot().hostLine.baud == 9600; });
+  const Bytes again = host.ReadFor(kPatience, HasStatus);
   ASSERT_TRUE(HasStatus(again));
   EXPECT_EQ(FirstStatus(again).loggerId, 1);
 
   host.Write(testing::FrameBytes(CmdSetLoggerId, 9));
-  host.ReadFor(2000ms, [](const Bytes& b) {
+  host.ReadFor(kPatience, [](const Bytes& b) {
     for (const StatusRecord& r : StatusesIn(b))
       if (r.loggerId == 9) return true;
     return false;
@@ -305,7 +328,7 @@ TEST(QvsimProgramTest, ServesTheHostOnItsLinkUntilTerminated) {
   HostEnd host(link);
   ASSERT_TRUE(host.Ok());
   host.SetLine(B19200, CS8, 0);
-  const Bytes heard = host.ReadFor(3000ms, HasStatus);
+  const Bytes heard = host.ReadFor(kPatience, HasStatus);
   ASSERT_TRUE(HasStatus(heard));
   EXPECT_EQ(FirstStatus(heard).loggerId, 5);
 
@@ -317,9 +340,9 @@ TEST(QvsimProgramTest, ServesTheHostOnItsLinkUntilTerminated) {
       return !all.empty() && all.back().operationState == state;
     };
   };
-  EXPECT_TRUE(stateIs(OperationState::Delay)(host.ReadFor(3000ms, stateIs(OperationState::Delay))));
+  EXPECT_TRUE(stateIs(OperationState::Delay)(host.ReadFor(kPatience, stateIs(OperationState::Delay))));
   sim.Signal(SIGHUP);
-  EXPECT_TRUE(stateIs(OperationState::Standby)(host.ReadFor(3000ms, stateIs(OperationState::Standby))));
+  EXPECT_TRUE(stateIs(OperationState::Standby)(host.ReadFor(kPatience, stateIs(OperationState::Standby))));
 
   sim.Signal(SIGTERM);
   EXPECT_EQ(sim.Wait(), 0);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/DataPacket.h"
+#include "protocol/OperationState.h"
 #include "protocol/RecordingMode.h"
 #include "sim/SentPackets.h"
 
@@ -104,7 +105,14 @@ class ArchiveRecordingTest : public Base {
     ASSERT_EQ(this->host.Stream().RecordingMode(), RecordingMode::Archive);
     this->RunFor(seconds * 1000);
     this->host.Setup().loggerControl.BTStop.UserClick();
-    this->RunFor(1500);
+    // The logger's status after the stop comes behind its last data packet
+    // on the one line, so once it shows, every packet sent is in.
+    EXPECT_TRUE(this->RunUntil(
+        [this] {
+          const auto& state = this->host.Logger().operationState;
+          return state && *state != OperationState::Sampling;
+        },
+        30000));
     this->host.Stream().recordTab.BTStopRecord.UserClick();
   }
 

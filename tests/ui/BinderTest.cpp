@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "forms/Form.h"
+#include "tests/ui/Patience.h"
 #include "ui/Binder.h"
 #include "ui/Look.h"
 #include "ui/TimerDriver.h"
@@ -189,6 +191,41 @@ TEST_F(Bound, MemoFollowsAddedAndDroppedLines) {
   EXPECT_EQ(memo->document()->blockCount(), 100);
 }
 
+// Labels changed at every fast tick show at a reader's pace, together, and
+// always end on the model's latest text.
+TEST(PacedLabelTest, ShowsTheLatestTextAtMostFourTimesASecond) {
+  forms::Form form("TPacedForm");
+  forms::Label first(&form, "first"), second(&form, "second");
+  QWidget parent;
+  Binder binder;
+  QLabel* one = binder.MakePaced(first, &parent);
+  QLabel* two = binder.MakePaced(second, &parent);
+  first.SetCaption("start");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return one->text() == "start"; }, kPatienceMs));
+
+  // A second of ticks, each changing both.
+  QElapsedTimer clock;
+  clock.start();
+  int shownOne = 0, shownTwo = 0;
+  QString lastOne = one->text(), lastTwo = two->text();
+  for (int tick = 0; tick < 40; ++tick) {
+    first.SetCaption("No Data Timer: " + std::to_string(300 - tick));
+    second.SetCaption("Bad Data Timer: " + std::to_string(400 - tick));
+    QTest::qWait(25);
+    shownOne += one->text() != lastOne;
+    shownTwo += two->text() != lastTwo;
+    lastOne = one->text();
+    lastTwo = two->text();
+  }
+  const int mostShowings = 1 + static_cast<int>(clock.elapsed() / Binder::kPaceMs);
+  EXPECT_GE(shownOne, 2);
+  EXPECT_LE(shownOne, mostShowings);
+  EXPECT_LE(shownTwo, mostShowings);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return one->text() == "No Data Timer: 261" && two->text() == "Bad Data Timer: 361"; },
+      kPatienceMs));
+}
+
 TEST(TimerDriverTest, KeepsTickingWhileATickWaitsInAModalLoopAndStopsWhenDisabled) {
   forms::Form form("TTimerForm");
   forms::Timer timer(&form, "timer", 10, false);
@@ -202,9 +239,15 @@ TEST(TimerDriverTest, KeepsTickingWhileATickWaitsInAModalLoopAndStopsWhenDisable
     }
     busy = true;
     if (ticks == 1) {
-      // Like a message box: a nested loop for a while.
+      // Like a message box: a nested loop until five ticks were turned away
+      // inside it (or, when the timer does not tick inside, for good long).
       QEventLoop loop;
-      QTimer::singleShot(200, &loop, &QEventLoop::quit);
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (inside >= 5) loop.quit();
+      });
+      poll.start(5);
+      QTimer::singleShot(kPatienceMs, &loop, &QEventLoop::quit);
       loop.exec();
     }
     busy = false;
@@ -214,12 +257,12 @@ TEST(TimerDriverTest, KeepsTickingWhileATickWaitsInAModalLoopAndStopsWhenDisable
   QTest::qWait(50);
   EXPECT_EQ(ticks, 0);  // disabled
   timer.SetEnabled(true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 1 && !busy; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 1 && !busy; }, 2 * kPatienceMs));
   EXPECT_GE(inside, 5);
   EXPECT_EQ(driver->Depth(), 0);
   const int after = ticks;
-  QTest::qWait(60);
-  EXPECT_GT(ticks, after);  // ticking on after the loop
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > after; }, kPatienceMs))
+      << "ticking on after the loop";
   timer.SetEnabled(false);
   const int stopped = ticks;
   QTest::qWait(60);

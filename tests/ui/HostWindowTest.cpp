@@ -5,15 +5,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
 
 #include "app/HostProgram.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/FakeSerialBackend.h"
+#include "tests/support/HostileConfig.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/ui/Patience.h"
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
 
@@ -89,6 +94,26 @@ TEST_F(HostWindow, TheWindowsStateAndSizeFollowTheModelBothWays) {
   EXPECT_EQ(window.size(), QSize(980, 660));
 }
 
+// A configuration that asks for a window of 32767 x 32767 pixels (some 4 GB
+// to draw it in) gets one no larger than the screen has room for.
+TEST_F(HostWindow, ARestoredWindowNeverExceedsTheScreensRoom) {
+  const QSize room = window.screen()->availableGeometry().size();
+  ASSERT_GE(room.width(), 1040) << "the tests' screen holds the design size";
+  qv::testing::ScratchDir dir;
+  std::ofstream(dir / "hostile.qvh") << qv::testing::HostileHostConfigText(32767);
+  host.SetHostConfigPath(dir / "hostile.qvh");
+  window.show();
+  host.Main().Timer55ms.Fire();  // start-up reads the configuration
+  QCoreApplication::processEvents();
+  forms::Window& model = host.Main().window;
+  EXPECT_LE(model.Width(), room.width());
+  EXPECT_LE(model.Height(), room.height());
+  EXPECT_EQ(model.State(), forms::WindowState::Normal) << "no such state is no state";
+  EXPECT_LE(window.width(), room.width());
+  EXPECT_LE(window.height(), room.height());
+  EXPECT_LE(host.Main().PageControl1.GetBounds().width, room.width());
+}
+
 TEST_F(HostWindow, EveryControlOfEveryFormHasAWidget) {
   auto check = [&](const forms::Form& form) {
     for (const forms::Control* c : window.Bindings().Unbound(form))
@@ -114,7 +139,7 @@ TEST_F(HostWindow, FirstTickShowsHostPortDialogAndTheOperatorsChoiceOpensThePort
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->isVisible());
   // The real fast timer runs the start-up tick.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, kPatienceMs));
   EXPECT_EQ(dialog->windowTitle(), "Configure Host Port");
   EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
   const QPoint offCentre = dialog->geometry().center() - window.geometry().center();
@@ -212,7 +237,9 @@ TEST_F(HostWindow, StatisticsWindowOpensFromTheMenuAndClosesThroughTheModel) {
   EXPECT_FALSE(WidgetOf<QLabel>(form.LBAuxPort)->isVisible());
 
   host.Main().Timer1000ms.Fire();
-  EXPECT_EQ(WidgetOf<QLabel>(form.SFLB[1])->text(), "Bytes/Sec:  0");
+  // The lines are shown at a reader's pace: once the tick is over.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return WidgetOf<QLabel>(form.SFLB[1])->text() == "Bytes/Sec:  0"; }, kPatienceMs));
   EXPECT_EQ(WidgetOf<QLabel>(form.SFLB[1])->palette().color(QPalette::Window),
             ui::ColourOf(forms::Colour::Yellow));
 

@@ -11,6 +11,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSerialBackend.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/ui/Patience.h"
 #include "ui/MainWindow.h"
 #include "ui/plot/PlotWindow.h"
 
@@ -47,7 +48,7 @@ TEST_F(PlotWindowTest, OpensFromItsRowAndDrawsThePoints) {
   EXPECT_EQ(w->windowTitle(), "Plot 3");
 
   for (int i = 0; i < 50; ++i) Feed(std::to_string(10 + i % 5) + ".5\r\n");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w->Series()->count() == 50; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->Series()->count() == 50; }, kPatienceMs));
   EXPECT_EQ(w->Chart()->title(), "Temperature");
   EXPECT_FALSE(w->Chart()->legend()->isVisible());
   const auto* x = qobject_cast<QValueAxis*>(w->Chart()->axes(Qt::Horizontal).at(0));

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "forms/Form.h"
+#include "tests/ui/Patience.h"
 #include "ui/Binder.h"
 #include "ui/QtPrompter.h"
 
@@ -49,8 +50,7 @@ TEST(QtPrompterTest, QuestionsAnswerByTheirButtonsWhileTimersKeepFiring) {
       EXPECT_EQ(box.windowTitle(), "Caption");
       EXPECT_EQ(box.text(), "<b>Text</b>");  // shown as it stands, not as markup
       const int before = ticks;
-      QTest::qWait(150);
-      EXPECT_GT(ticks, before + 2);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before + 2; }, kPatienceMs));
       box.button(press)->click();
     });
     EXPECT_EQ(prompter.Ask("Caption", "<b>Text</b>", buttons, Icon::Question), answer);

@@ -78,6 +78,11 @@ TEST_F(UploadTest, ThreeRunsOneOfThemAMegabyteComeHomeAsTheyAreInTheFlashAndAreE
   Start(options);
   ASSERT_EQ(Runs().size(), 3u);
   ASSERT_GE(Runs()[2].bytes->size(), std::size_t{1} << 20);
+  std::vector<std::string> progress;  // "File n of m" as it changes
+  time.AddPeer([&](std::int64_t) {
+    const std::string& now = Tab().LBUploadFiles.Caption();
+    if (progress.empty() || progress.back() != now) progress.push_back(now);
+  });
   const std::int64_t start = time.NowMs();
   UploadAll();
   const double seconds = static_cast<double>(time.NowMs() - start) / 1000.0;
@@ -98,6 +103,8 @@ TEST_F(UploadTest, ThreeRunsOneOfThemAMegabyteComeHomeAsTheyAreInTheFlashAndAreE
   EXPECT_EQ(Tab().UpLoadPB.Position(), 100);
   EXPECT_EQ(Tab().CSError.Caption(), "Duplicate Packets:  0");
   EXPECT_EQ(Upload().UploadFolder(), dir.Path());
+  EXPECT_EQ(progress, (std::vector<std::string>{"", "File 1 of 3", "File 2 of 3", "File 3 of 3",
+                                                "Files in " + dir.Path().string()}));
   for (const RunDirectoryRow& row : host.RunFiles().Table().rows) EXPECT_FALSE(row.UploadSelected);
   RunFor(1000);
   EXPECT_EQ(Tab().Label31.Caption(), "Timeout 9999");

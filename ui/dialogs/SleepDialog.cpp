@@ -41,6 +41,7 @@ FormDialog* BuildSleepDialog(BuildContext& ctx, SleepForm& f) {
     for (forms::Label* value : {time, date}) {
       QLabel* w = b.Make(*value, d);
       w->setFont(fixed);
+      FixSizeFor(*w, QStringLiteral("00:00:00"));  // times and dates alike
       clocks->addWidget(w, r, value == time ? 1 : 2);
     }
     ++r;

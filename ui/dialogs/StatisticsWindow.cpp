@@ -29,10 +29,12 @@ FormDialog* BuildStatisticsWindow(BuildContext& ctx, StatsForm& f) {
   const QFont fixed = FixedFont();
   const int width = QFontMetrics(fixed).horizontalAdvance(QString(kLineChars, QLatin1Char('0')));
   auto line = [&](forms::Label& label) {
-    QLabel* w = b.Make(label, d);
+    // The timer lines change every fast tick: shown at a reader's pace, and
+    // at a fixed size, so that a new text never lays the window out again.
+    QLabel* w = b.MakePaced(label, d);
     w->setFont(fixed);
     w->setContentsMargins(6, 2, 6, 2);
-    w->setMinimumWidth(width + 12);
+    w->setFixedSize(width + 12, w->sizeHint().height());
     layout->addWidget(w);
   };
   for (int n = f.SFLB.First(); n <= f.SFLB.Last(); ++n) line(f.SFLB[n]);

@@ -81,9 +81,6 @@ void BuildUploadPage(BuildContext& ctx, QWidget& page) {
   QProgressBar* bar = b.Make(f.UpLoadPB, directory);
   bar->setTextVisible(true);
   progress->addWidget(bar, 1);
-  QLabel* run = b.Make(f.UpLoadRun, directory);
-  run->setMinimumWidth(QFontMetrics(run->font()).horizontalAdvance("Upload is Complete  "));
-  progress->addWidget(run);
   QLabel* size = b.Make(f.UpLoadSize, directory);
   size->setMinimumWidth(QFontMetrics(size->font()).horizontalAdvance("File Size:  000000 K  "));
   progress->addWidget(size);
@@ -92,6 +89,14 @@ void BuildUploadPage(BuildContext& ctx, QWidget& page) {
       QFontMetrics(duplicates->font()).horizontalAdvance("Duplicate Packets:  0000  "));
   progress->addWidget(duplicates);
   inDirectory->addLayout(progress);
+  // The upload's word on the file in transfer or on its end, and which file of
+  // how many: a row of their own, so that a long verdict never squeezes the bar.
+  auto* standing = new QHBoxLayout;
+  standing->setSpacing(kCellSpacing);
+  standing->addWidget(b.Make(f.UpLoadRun, directory));
+  standing->addStretch(1);
+  standing->addWidget(b.MakeElided(f.LBUploadFiles, directory), 2);
+  inDirectory->addLayout(standing);
   layout->addWidget(directory, 1);
 
   QLabel* pad = b.Make(f.LBAddPad, &page);
