@@ -260,13 +260,13 @@ void SimLogger::BeginSample() {
   plan.setup = setup_;
   plan.runNumber = runNumber_;
   plan.loggerId = static_cast<std::uint8_t>(loggerId_);
+  plan.serialNumber = factory_.Hardware().hwSerialNumber;
   plan.firmwareMajor = static_cast<std::int16_t>(options_.firmwareMajor);
   plan.firmwareMinor = static_cast<std::int16_t>(options_.firmwareMinor);
   plan.startTime = static_cast<std::uint32_t>(LoggerTime());
   plan.totalMemory = options_.totalMemory;
   plan.freeBefore = ClampSize(flash_.Free(false));
   plan.seed = options_.seed * 31 + static_cast<std::uint64_t>(runNumber_);
-  plan.serialNumber = options_.serialNumber;
   startMv_ = ClampMv(batteryMv_);
   // The run file says what the status says.
   plan.startMillivolts = ReportedBatteryMv(startMv_);
@@ -624,8 +624,8 @@ void SimLogger::Preload() {
   std::int16_t last = 0;
   if (options_.runs > 0) {
     const auto endTime = static_cast<std::uint32_t>(LoggerTime());
-    for (GeneratedRun& run :
-         GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime, options_.serialNumber)) {
+    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime,
+                                                   factory_.Hardware().hwSerialNumber)) {
       last = run.runNumber;
       flash_.KeepRun(run.runNumber, std::move(run.bytes));
     }
@@ -633,7 +633,7 @@ void SimLogger::Preload() {
   if (options_.largeRunBytes > 0) {
     ++last;
     flash_.KeepRun(last, GenerateLargeRun(model_, StyleOfModel(model_), options_.largeRunBytes,
-                                          options_.seed, options_.serialNumber));
+                                          options_.seed, factory_.Hardware().hwSerialNumber));
   }
   if (last > 0) runNumber_ = last;
 }

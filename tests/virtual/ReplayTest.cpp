@@ -175,7 +175,7 @@ TEST_F(ReplayTest, ARecordLongerThanALinePacketReplaysWhole) {
 // them reaches the data path whole, in order, and none is told as damaged.
 TEST_F(ReplayTest, EveryRecordOfAnArchiveExtractedFromAMultiplexedRunReplaysWhole) {
   Start();
-  const Bytes run = GenerateLargeRun(kModelKr7, RunStyle::Multiplexed, 1 << 20, 5);
+  const Bytes run = GenerateLargeRun(kModelKr7, RunStyle::Multiplexed, 1 << 20, 5, 417);
   const std::string runPath = Write("run.005", {run});
   prompter.files.push_back(runPath);
   host.Upload().BTExtract.UserClick();  // "Parse Run Files", "QV Archive"
