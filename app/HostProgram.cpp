@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/LoggerTime.h"
 #include "factory/FactoryTabs.h"
+#include "protocol/HardwareConfigRecord.h"
 #include "protocol/StatusRecord.h"
 
 namespace qv {
@@ -21,6 +22,9 @@ class HostProgram::Router : public PacketConsumer, public RawInputTap {
   void PayloadLengthError(int length) override { host_.stream_.PayloadLengthError(length); }
   void AcceptHardwareRecord(
       const std::array<std::uint8_t, kHardwareConfigPacketSize>& record) override {
+    // The host's own question for the logger's serial number is not shown.
+    const auto fields = HardwareConfigRecord::FromFields(record);
+    if (fields && host_.runFiles_.home.HardwareConfigArrived(fields->hwSerialNumber)) return;
     host_.hardware_.AcceptHardwareRecord(record);
   }
   void ShowAnalogCalRecord(const std::array<std::uint8_t, kAnalogCalPacketSize>& record) override {
@@ -74,7 +78,8 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
       operations_(commands_, prompter,
                   LoggerOperations::Wiring{setup_.portSetup, setup_.loggerControl, hardwareTab_,
                                            analogTab_, uploadTab_, main_.MenuAutoTimeUpdate,
-                                           main_.MenuUpdateTimeNow, password_, clock}),
+                                           main_.MenuUpdateTimeNow, password_, clock,
+                                           [this] { return runFiles_.home.ConfirmClearMemory(); }}),
       status_(commands_, loggerState_,
               StatusDisplay::Wiring{statusGroup_, dataStatusTab_, main_.GBLoggerStatus, main_.Label78, main_.MenuUpdateTimeNow,
                                     main_.MenuAutoTimeUpdate, setup_.portSetup,
@@ -222,6 +227,10 @@ void HostProgram::WireButtons() {
   setup_.loggerControl.BTClearMemory.OnClick = [this](Control&) {
     operations_.BTClearMemoryClick();
   };
+  hardwareTab_.BTGetHardware.OnClick = [this, getAndBegin](Control& sender) {
+    runFiles_.home.identity.OperatorAsked();
+    getAndBegin(sender);
+  };
 }
 
 // The start-up steps in their order; a later subsystem's step goes in its place.
@@ -267,6 +276,7 @@ void HostProgram::FirstTick() {
     hostConfig_.LoadHostConfig(hostConfigPath_);
     plots_.LoadLastPlotSetup(ConfigFolder());
     runFiles_.upload.SetJournalPath(ConfigFolder() + "/upload-in-progress");
+    runFiles_.home.SetLedgerPath(ConfigFolder() + "/" + kLedgerFileName);
     runFiles_.upload.TellInterruptedUpload();
   }
   if (modes_.DisplayMode == kDisplayModeNone) modes_.SetupDisplayMode();
@@ -334,7 +344,13 @@ void HostProgram::Timer475msTimer() {
   while (records_.setupReceived) setup_.ShowSetup();
   while (hardware_.HardwareRecordWaiting()) hardware_.ShowHardwareRecord();
   while (records_.statusReceived) {
-    if (auto status = StatusRecord::Decode(records_.status)) status_.ShowStatus(*status);
+    if (auto status = StatusRecord::Decode(records_.status)) {
+      status_.ShowStatus(*status);
+      const ClockReading now = clock_.Now();
+      runFiles_.home.identity.StatusArrived(loggerState_.model, status->runNumber, status->operationState,
+                                            ports_.OpenComNumber(kLoggerSlot),
+                                            now.calendar * 1000 + now.hundredths * 10);
+    }
     records_.statusReceived = false;
   }
   auto& portList = link_.hostPortForm.HostPortCB;

@@ -32,7 +32,7 @@ const std::string& RunFile(RunStyle style) {
   static std::string paths[3];
   std::string& path = paths[static_cast<int>(style)];
   if (path.empty()) {
-    const std::vector<std::uint8_t> run = GenerateLargeRun(kModelKr7, style, kRunBytes, 11);
+    const std::vector<std::uint8_t> run = GenerateLargeRun(kModelKr7, style, kRunBytes, 11, 417);
     path = (Folder().Path() / ("run." + std::to_string(100 + static_cast<int>(style)))).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(run.data()), static_cast<std::streamsize>(run.size()));

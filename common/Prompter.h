@@ -58,6 +58,12 @@ class Prompter {
   // where no data path waits on the answer (an operator's action, the slow ticks).
   virtual Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
                      Icon icon) = 0;
+  // A question whose default button is its most cautious answer (Cancel, or
+  // No), for a warning where a hasty Enter must lose nothing.
+  virtual Answer AskCautiously(const std::string& caption, const std::string& text, Buttons buttons,
+                               Icon icon) {
+    return Ask(caption, text, buttons, icon);
+  }
   virtual void Sound(Beep beep) = 0;
   // The chosen path, or nothing when the operator cancelled.
   virtual std::optional<std::string> SaveFile(const FileDialogSpec& spec) = 0;

@@ -242,12 +242,24 @@ void UpDown::TakeFromEdit() {
 void ListBox::AddLine(std::string line) {
   lines_.push_back(std::move(line));
   selected_.push_back(false);
+  marked_.push_back(false);
   Changed();
 }
 
 void ListBox::Clear() {
   lines_.clear();
   selected_.clear();
+  marked_.clear();
+  Changed();
+}
+
+bool ListBox::Marked(int i) const {
+  return i >= 0 && i < static_cast<int>(marked_.size()) && marked_[static_cast<size_t>(i)];
+}
+
+void ListBox::SetMarked(int i, bool m) {
+  if (i < 0 || i >= static_cast<int>(marked_.size()) || marked_[static_cast<size_t>(i)] == m) return;
+  marked_[static_cast<size_t>(i)] = m;
   Changed();
 }
 

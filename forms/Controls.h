@@ -188,11 +188,19 @@ class ListBox : public Control {
   void SetSelected(int i, bool s);
   void UserSetSelected(int i, bool s);
   Handler OnSelect;
+  // A list may show a mark before each of its lines; a view of it leaves the
+  // room of a mark before every line then, marked or not.
+  void ShowMarks() { showsMarks_ = true; }
+  bool ShowsMarks() const { return showsMarks_; }
+  bool Marked(int i) const;
+  void SetMarked(int i, bool m);
 
  private:
   std::vector<std::string> lines_;
   std::vector<bool> selected_;
+  std::vector<bool> marked_;
   bool multiSelect_;
+  bool showsMarks_ = false;
 };
 
 class ProgressBar : public Control {

@@ -53,7 +53,7 @@ SetupBytes SetupOfRun(int model, int index, RunStyle style, SimRandom& rng) {
 }  // namespace
 
 std::vector<GeneratedRun> GeneratePreloadedRuns(int model, std::uint64_t seed, int count,
-                                                std::uint32_t endTime) {
+                                                std::uint32_t endTime, std::int16_t serialNumber) {
   SimRandom rng(seed);
   std::vector<GeneratedRun> runs;
   std::int32_t free = 64 * 1024 * 1024;
@@ -65,7 +65,7 @@ std::vector<GeneratedRun> GeneratePreloadedRuns(int model, std::uint64_t seed, i
     plan.setup = SetupOfRun(model, i, style, rng);
     plan.runNumber = static_cast<std::int16_t>(i + 1);
     plan.loggerId = static_cast<std::uint8_t>(1 + rng.Below(4));
-    plan.serialNumber = static_cast<std::int16_t>(100 + seed % 900);
+    plan.serialNumber = serialNumber;
     plan.startTime = endTime - static_cast<std::uint32_t>(count - i) * 86400u;
     plan.samples = 2 + static_cast<int>(rng.Below(2));
     plan.freeBefore = free;
@@ -89,7 +89,7 @@ std::vector<GeneratedRun> GeneratePreloadedRuns(int model, std::uint64_t seed, i
 }
 
 std::vector<std::uint8_t> GenerateLargeRun(int model, RunStyle style, std::size_t bytes,
-                                           std::uint64_t seed) {
+                                           std::uint64_t seed, std::int16_t serialNumber) {
   SimRandom rng(seed);
   RunPlan plan;
   plan.model = model;
@@ -106,6 +106,7 @@ std::vector<std::uint8_t> GenerateLargeRun(int model, RunStyle style, std::size_
   s.SealChecksum();
   plan.scansPerSecond = 200;
   plan.startTime = 1'700'000'000u;
+  plan.serialNumber = serialNumber;
   plan.seed = rng.Next();
   plan.freeBefore = plan.totalMemory;
   SamplingRecorder recorder(plan);

@@ -260,6 +260,7 @@ void SimLogger::BeginSample() {
   plan.setup = setup_;
   plan.runNumber = runNumber_;
   plan.loggerId = static_cast<std::uint8_t>(loggerId_);
+  plan.serialNumber = factory_.Hardware().hwSerialNumber;
   plan.firmwareMajor = static_cast<std::int16_t>(options_.firmwareMajor);
   plan.firmwareMinor = static_cast<std::int16_t>(options_.firmwareMinor);
   plan.startTime = static_cast<std::uint32_t>(LoggerTime());
@@ -615,7 +616,8 @@ void SimLogger::Preload() {
   std::int16_t last = 0;
   if (options_.runs > 0) {
     const auto endTime = static_cast<std::uint32_t>(LoggerTime());
-    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime)) {
+    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime,
+                                                   factory_.Hardware().hwSerialNumber)) {
       last = run.runNumber;
       flash_.KeepRun(run.runNumber, std::move(run.bytes));
     }
@@ -623,7 +625,7 @@ void SimLogger::Preload() {
   if (options_.largeRunBytes > 0) {
     ++last;
     flash_.KeepRun(last, GenerateLargeRun(model_, StyleOfModel(model_), options_.largeRunBytes,
-                                          options_.seed));
+                                          options_.seed, factory_.Hardware().hwSerialNumber));
   }
   if (last > 0) runNumber_ = last;
 }

@@ -94,6 +94,7 @@ void LoggerOperations::BTStopClick() {
 }
 
 void LoggerOperations::BTClearMemoryClick() {
+  if (w_.confirmLosingRuns && !w_.confirmLosingRuns()) return;
   if (prompter_.Ask("Clear Memory", "Are you sure you want to clear the flash memory?",
                     Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
     return;

@@ -44,6 +44,9 @@ class LoggerOperations {
     forms::MenuItem& updateTimeNow;
     FactoryPassword& password;
     Clock& clock;
+    // Asked first by Clear Memory: false when runs would be lost and the
+    // operator chose not to go on.
+    std::function<bool()> confirmLosingRuns = {};
   };
 
   LoggerOperations(CommandLink& commands, Prompter& prompter, Wiring wiring);

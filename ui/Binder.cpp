@@ -428,12 +428,19 @@ QListWidget* Binder::Make(forms::ListBox& c, QWidget* parent) {
     QSignalBlocker blockSelection(w->selectionModel());
     PushCommon(*w, c, false);
     const auto& lines = c.Lines();
-    bool same = w->count() == static_cast<int>(lines.size());
-    for (int i = 0; same && i < w->count(); ++i)
-      same = w->item(i)->text() == Q(lines[static_cast<size_t>(i)]);
-    if (!same) {
+    // A mark is a check before the line; an unmarked line keeps the mark's room.
+    auto shown = [&c, &lines](int i) {
+      const QString line = Q(lines[static_cast<size_t>(i)]);
+      if (!c.ShowsMarks()) return line;
+      return (c.Marked(i) ? QStringLiteral("\u2713 ") : QStringLiteral("  ")) + line;
+    };
+    if (w->count() == static_cast<int>(lines.size())) {
+      // The same lines: only a changed text is set, so the view keeps its place.
+      for (int i = 0; i < w->count(); ++i)
+        if (const QString text = shown(i); w->item(i)->text() != text) w->item(i)->setText(text);
+    } else {
       w->clear();
-      for (const auto& line : lines) w->addItem(Q(line));
+      for (int i = 0; i < static_cast<int>(lines.size()); ++i) w->addItem(shown(i));
     }
     for (int i = 0; i < w->count(); ++i)
       if (w->item(i)->isSelected() != c.Selected(i)) w->item(i)->setSelected(c.Selected(i));

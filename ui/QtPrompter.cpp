@@ -75,8 +75,24 @@ QString QtFileFilter(const std::string& filter) {
 
 Answer QtPrompter::Ask(const std::string& caption, const std::string& text, Buttons buttons,
                        Icon icon) {
+  return RunQuestion(caption, text, buttons, icon, false);
+}
+
+Answer QtPrompter::AskCautiously(const std::string& caption, const std::string& text,
+                                 Buttons buttons, Icon icon) {
+  return RunQuestion(caption, text, buttons, icon, true);
+}
+
+Answer QtPrompter::RunQuestion(const std::string& caption, const std::string& text, Buttons buttons,
+                               Icon icon, bool cautious) {
   auto* box = new QMessageBox(IconOf(icon), Q(caption), Q(text), ButtonsOf(buttons), owner_);
   box->setTextFormat(Qt::PlainText);
+  if (cautious) {
+    const Answer a = CautiousAnswer(buttons);
+    box->setDefaultButton(a == Answer::No ? QMessageBox::No
+                          : a == Answer::Ok ? QMessageBox::Ok
+                                            : QMessageBox::Cancel);
+  }
   switch (RunModal(box)) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Cancel: return Answer::Cancel;

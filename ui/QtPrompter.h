@@ -20,6 +20,8 @@ class QtPrompter : public Prompter {
 
   Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
              Icon icon) override;
+  Answer AskCautiously(const std::string& caption, const std::string& text, Buttons buttons,
+                       Icon icon) override;
   void Sound(Beep beep) override;
   std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
   std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
@@ -29,6 +31,8 @@ class QtPrompter : public Prompter {
 
  private:
   std::optional<std::string> RunFileDialog(const FileDialogSpec& spec, bool save);
+  Answer RunQuestion(const std::string& caption, const std::string& text, Buttons buttons, Icon icon,
+                     bool cautious);
   QPointer<QWidget> owner_;
 };
 

@@ -1,5 +1,6 @@
 // The logger's run files as the Upload tab handles them: the run directory
-// and the upload, sharing the directory table and the upload's state.
+// and the upload, sharing the directory table and the upload's state, and
+// which of the runs are home after the download ledger.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "upload/RunDirectory.h"
 #include "upload/RunDirectoryTable.h"
 #include "upload/RunUpload.h"
+#include "upload/RunsHome.h"
 #include "upload/UploadForms.h"
 #include "upload/UploadState.h"
 
@@ -31,6 +33,7 @@ class LoggerRunFiles {
   UploadState state_;
 
  public:
+  RunsHome home;
   RunDirectory directory;
   RunUpload upload;
 };

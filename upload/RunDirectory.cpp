@@ -30,6 +30,7 @@ void RunDirectory::BTGetDirectoryClick() {
   }
   ClearRunDirectory();
   w_.tab.LBProfiles.Clear();
+  if (w_.directoryRequested) w_.directoryRequested();
   w_.commands.SendCommand(kLoggerSlot, CmdGetDirectory);
 }
 
@@ -43,9 +44,10 @@ void RunDirectory::AcceptDirectoryEntry(std::span<const std::uint8_t> packet) {
     return;
   }
   RunDirectoryRow& row = w_.table.rows[static_cast<std::size_t>(w_.table.DirectoryCount)];
-  row = RunDirectoryRow{entry->runNumber, entry->runSize, false};
+  row = RunDirectoryRow{entry->runNumber, entry->runSize, false, entry->startTime};
   ++w_.table.DirectoryCount;
   w_.tab.LBProfiles.AddLine(DirectoryLine(*entry));
+  if (w_.lineAdded) w_.lineAdded(static_cast<int>(w_.tab.LBProfiles.Lines().size()) - 1);
   const auto lines = static_cast<int>(w_.tab.LBProfiles.Lines().size());
   if (lines != w_.table.DirectoryCount && warningShown_ == 0) {
     w_.prompter.ShowNotice(

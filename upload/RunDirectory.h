@@ -34,6 +34,9 @@ class RunDirectory {
     std::function<LoggerStanding()> logger;
     RunDirectoryTable& table;
     UploadState& upload;
+    // Told just before the request goes out, and of each line added.
+    std::function<void()> directoryRequested = {};
+    std::function<void(int line)> lineAdded = {};
   };
   // Sets the click handler of BTGetDirectory.
   explicit RunDirectory(Wiring w);

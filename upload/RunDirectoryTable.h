@@ -14,6 +14,7 @@ struct RunDirectoryRow {
   std::int32_t RunNumber = 0;
   std::uint32_t RunSize = 0;  // bytes
   bool UploadSelected = false;
+  std::uint32_t StartTime = 0;  // logger time
 };
 
 struct RunDirectoryTable {

@@ -357,6 +357,7 @@ void RunUpload::FileDone(bool whole, bool extract) {
   table_.rows[static_cast<std::size_t>(currentRow_)].UploadSelected = false;
   --state_.FilesPending;
   if (!whole) ++state_.FilesFailed;
+  if (whole && w_.arrivedWhole) w_.arrivedWhole(FilePath(), table_.rows[static_cast<std::size_t>(currentRow_)]);
   if (extract) w_.extractRunFile(FilePath().string(), w_.tab.ExtractFilesRG.ItemIndex());
   NextOrEnd();
 }

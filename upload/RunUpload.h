@@ -54,6 +54,9 @@ class RunUpload {
     // Extracts a finished run file with an item of ExtractFilesRG.
     std::function<void(const std::string& path, int extractChoice)> extractRunFile;
     std::function<StatusArrivals()> statusArrivals;
+    // A file that arrived whole (to its end block, every byte written, no
+    // fewer than the directory said), with its row of the directory.
+    std::function<void(const std::filesystem::path& path, const RunDirectoryRow& row)> arrivedWhole = {};
   };
   // Sets the click handlers of BTUpload and BTCancelUpload.
   RunUpload(Wiring w, RunDirectoryTable& table, UploadState& state);

@@ -9,6 +9,8 @@ namespace qv {
 struct UploadTab : forms::Form {
   UploadTab();
   forms::Button BTGetDirectory{this, "BTGetDirectory", "Get Logger Directory"};
+  // Selects the runs of the directory that are not on this PC.
+  forms::Button BTSelectNewRuns{this, "BTSelectNewRuns", "Select New Runs"};
   forms::ListBox LBProfiles{this, "LBProfiles", true};
   forms::RadioGroup ExtractFilesRG{this, "ExtractFilesRG", "Extract File Types",
                                    {"QV Archive", "QV Archive Plus Raw Files"}};

@@ -14,6 +14,16 @@ void ScriptedPrompter::ShowMessage(const std::string& caption, const std::string
 Answer ScriptedPrompter::Ask(const std::string& caption, const std::string& text,
                              Buttons buttons, Icon icon) {
   Open({BoxKind::Question, caption, text, buttons, icon});
+  return Answered(buttons);
+}
+
+Answer ScriptedPrompter::AskCautiously(const std::string& caption, const std::string& text,
+                                       Buttons buttons, Icon icon) {
+  Open({BoxKind::Question, caption, text, buttons, icon, true});
+  return Answered(buttons);
+}
+
+Answer ScriptedPrompter::Answered(Buttons buttons) {
   if (!answers.empty()) {
     Answer a = answers.front();
     answers.pop_front();

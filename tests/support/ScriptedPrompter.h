@@ -20,10 +20,13 @@ class ScriptedPrompter : public Prompter {
     std::string text;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    bool cautious = false;  // its default button is its most cautious answer
   };
 
   Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
              Icon icon) override;
+  Answer AskCautiously(const std::string& caption, const std::string& text, Buttons buttons,
+                       Icon icon) override;
   void Sound(Beep beep) override { beeps.push_back(beep); }
   std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
   std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
@@ -52,6 +55,7 @@ class ScriptedPrompter : public Prompter {
 
  private:
   void Open(const Box& box);
+  Answer Answered(Buttons buttons);
 };
 
 }  // namespace qv

@@ -43,7 +43,7 @@ std::vector<RunRecord> Records(const Bytes& file) {
 constexpr std::uint32_t kEnd = 1'718'452'800u;
 
 TEST(GeneratedRuns, AKr7sThreeRunsHoldEveryRecordTypeAndTheRareOnes) {
-  const auto runs = GeneratePreloadedRuns(kModelKr7, 5, 3, kEnd);
+  const auto runs = GeneratePreloadedRuns(kModelKr7, 5, 3, kEnd, 417);
   ASSERT_EQ(runs.size(), 3u);
   std::set<int> types;
   bool lostTrailer = false, note = false, empty = false;
@@ -69,9 +69,9 @@ TEST(GeneratedRuns, AKr7sThreeRunsHoldEveryRecordTypeAndTheRareOnes) {
 }
 
 TEST(GeneratedRuns, TheSameSeedGivesTheSameRuns) {
-  const auto a = GeneratePreloadedRuns(kModelZedPlus, 9, 2, kEnd);
-  const auto b = GeneratePreloadedRuns(kModelZedPlus, 9, 2, kEnd);
-  const auto c = GeneratePreloadedRuns(kModelZedPlus, 10, 2, kEnd);
+  const auto a = GeneratePreloadedRuns(kModelZedPlus, 9, 2, kEnd, 417);
+  const auto b = GeneratePreloadedRuns(kModelZedPlus, 9, 2, kEnd, 417);
+  const auto c = GeneratePreloadedRuns(kModelZedPlus, 10, 2, kEnd, 417);
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[1].bytes, b[1].bytes);
   EXPECT_NE(a[1].bytes, c[1].bytes);
@@ -90,7 +90,7 @@ class GeneratedRunExtraction : public ExtractionTest, public ::testing::WithPara
 TEST_P(GeneratedRunExtraction, ExtractsWithoutNoticeOrLoss) {
   const int model = GetParam();
   extractor.SetAddPad(true);
-  for (const GeneratedRun& run : GeneratePreloadedRuns(model, 77, 3, kEnd)) {
+  for (const GeneratedRun& run : GeneratePreloadedRuns(model, 77, 3, kEnd, 417)) {
     const std::string number = Format("%03d", run.runNumber);
     extractor.ExtractRunFile(Write("run." + number, run.bytes), kExtractArchiveAndRaw);
     const auto records = Records(run.bytes);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Models, GeneratedRunExtraction,
                          ::testing::Values(kModelPx5Plus, kModelKr7, kModelZedPlus));
 
 TEST(GeneratedRuns, ALargeRunHasRecordsPastTheUsualBuffer) {
-  const Bytes run = GenerateLargeRun(kModelKr7, RunStyle::Multiplexed, 2 << 20, 3);
+  const Bytes run = GenerateLargeRun(kModelKr7, RunStyle::Multiplexed, 2 << 20, 3, 417);
   EXPECT_GE(run.size(), 2u << 20);
   std::size_t largest = 0;
   for (const RunRecord& r : Records(run)) largest = std::max(largest, r.data.size());

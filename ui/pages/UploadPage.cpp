@@ -36,7 +36,7 @@ void BuildUploadPage(BuildContext& ctx, QWidget& page) {
   commands->setSpacing(kColumnGap);
   auto* transfer = new QVBoxLayout;
   transfer->setSpacing(6);
-  for (forms::Button* button : {&f.BTGetDirectory, &f.BTUpload, &f.BTCancelUpload}) {
+  for (forms::Button* button : {&f.BTGetDirectory, &f.BTSelectNewRuns, &f.BTUpload, &f.BTCancelUpload}) {
     QPushButton* w = b.Make(*button, &page);
     w->setFixedWidth(kCommandWidth);
     transfer->addWidget(w);
@@ -62,9 +62,10 @@ void BuildUploadPage(BuildContext& ctx, QWidget& page) {
   const QFont fixed = FixedFont();
   const QFontMetrics metrics(fixed);
   QListWidget* runs = b.Make(f.LBProfiles, directory);
-  // The heading's columns over the lines' columns: the list's frame and its
-  // items' margin to the left of both.
-  const int lineStart = runs->frameWidth() + 3;
+  // The heading's columns over the lines' columns: the list's frame, its
+  // items' margin and the room of the marks to the left of both.
+  const int lineStart = runs->frameWidth() + 3 +
+                        (f.LBProfiles.ShowsMarks() ? metrics.horizontalAdvance(QStringLiteral("  ")) : 0);
   auto* voltsRow = new QHBoxLayout;
   voltsRow->addSpacing(lineStart + metrics.horizontalAdvance(QString(kVoltageColumn, ' ')));
   QLabel* volts = b.Make(f.Label31, directory);
