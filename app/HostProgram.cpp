@@ -347,8 +347,7 @@ void HostProgram::Timer475msTimer() {
     if (auto status = StatusRecord::Decode(records_.status)) {
       status_.ShowStatus(*status);
       const ClockReading now = clock_.Now();
-      runFiles_.home.identity.StatusArrived(loggerState_.model, status->runNumber, status->operationState,
-                                            ports_.OpenComNumber(kLoggerSlot),
+      runFiles_.home.identity.StatusArrived(*status, ports_.OpenComNumber(kLoggerSlot),
                                             now.calendar * 1000 + now.hundredths * 10);
     }
     records_.statusReceived = false;

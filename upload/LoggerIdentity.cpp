@@ -2,17 +2,21 @@
 
 namespace qv {
 
-void LoggerIdentity::StatusArrived(int model, int runNumber, std::optional<OperationState> state,
-                                   int comNumber, std::int64_t nowMs) {
+void LoggerIdentity::StatusArrived(const StatusRecord& status, int comNumber, std::int64_t nowMs) {
+  const int model = status.loggerModel;
+  const std::optional<OperationState> state = status.operationState;
+  const Unit unit{status.loggerId, status.firmwareStamp, status.totalDisk};
   const bool otherModel = model_ != 0 && model != 0 && model != model_;
+  const bool otherUnit = unit_ && unit != *unit_;
   const bool quiet = lastStatusMs_ && nowMs - *lastStatusMs_ > kQuietMs;
-  if (otherModel || quiet || comNumber != comNumber_) Forget();
+  if (otherModel || otherUnit || quiet || comNumber != comNumber_) Forget();
   comNumber_ = comNumber;
+  unit_ = unit;
   lastStatusMs_ = nowMs;
   if (model != 0) model_ = model;
   if (RunInProgress(state) && !RunInProgress(state_)) ++runsBegun_;
   if (state == OperationState::ClearMemory && state_ != OperationState::ClearMemory) ++clears_;
-  runNumber_ = runNumber >= 0 ? std::optional<int>(runNumber) : std::nullopt;
+  runNumber_ = status.runNumber >= 0 ? std::optional<int>(status.runNumber) : std::nullopt;
   state_ = state;
 }
 

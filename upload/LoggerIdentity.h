@@ -1,14 +1,16 @@
 // Which logger is on the line: its model from the status records, its serial
 // number from a hardware configuration it sent (or, failing that, from the
 // summary of a run of its that arrived whole), and from its last status the
-// run it is at and its state. Another port, another model or a silence long
-// enough to change loggers starts a new acquaintance, with no serial number.
+// run it is at and its state. Another port, a status that another unit would
+// send (model, logger ID, firmware, memory size) or a silence long enough to
+// change loggers starts a new acquaintance, with no serial number.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "protocol/OperationState.h"
+#include "protocol/StatusRecord.h"
 
 namespace qv {
 
@@ -17,8 +19,7 @@ class LoggerIdentity {
   // Silence after which the logger on the line may be another one.
   static constexpr std::int64_t kQuietMs = 10000;
 
-  void StatusArrived(int model, int runNumber, std::optional<OperationState> state, int comNumber,
-                     std::int64_t nowMs);
+  void StatusArrived(const StatusRecord& status, int comNumber, std::int64_t nowMs);
   // The host asks for the hardware configuration for itself: the answer is
   // not the operator's to see, unless the operator asks too.
   void AskedQuietly() { quietAnswers_ = 1; }
@@ -50,6 +51,13 @@ class LoggerIdentity {
   std::optional<int> runNumber_;
   std::optional<OperationState> state_;
   int comNumber_ = -1;
+  struct Unit {
+    std::int16_t loggerId;
+    std::uint32_t firmware;
+    std::int32_t memory;
+    bool operator==(const Unit&) const = default;
+  };
+  std::optional<Unit> unit_;
   std::optional<std::int64_t> lastStatusMs_;
   int quietAnswers_ = 0;
   std::uint64_t acquaintance_ = 0;

@@ -14,18 +14,6 @@ namespace {
 constexpr const char* kLedgerCaption = "Download Ledger";
 constexpr const char* kClearAnyway = "Clear the logger's memory anyway?";
 
-std::string NumberList(const std::vector<int>& numbers) {
-  constexpr std::size_t kShown = 10;
-  const std::size_t shown = numbers.size() > kShown + 2 ? kShown : numbers.size();
-  std::string text;
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
-    text += std::to_string(numbers[i]);
-  }
-  if (shown < numbers.size()) text += Format(" and %zu more", numbers.size() - shown);
-  return text;
-}
-
 }  // namespace
 
 std::string RunNumberList(const std::vector<int>& runs) {
@@ -197,11 +185,7 @@ const LedgerContents& RunsHome::Ledger() {
 void RunsHome::TellDamage(const std::vector<int>& damaged) {
   if (damaged.empty() || damaged == damageTold_) return;
   damageTold_ = damaged;
-  w_.prompter.ShowNotice(
-      kLedgerCaption,
-      Format("%s %s of the download ledger %s could not be read and %s skipped.",
-             damaged.size() == 1 ? "Line" : "Lines", NumberList(damaged).c_str(),
-             ledger_->Path().c_str(), damaged.size() == 1 ? "is" : "are"));
+  w_.prompter.ShowNotice(kLedgerCaption, LedgerDamageText(damaged, ledger_->Path()));
 }
 
 }  // namespace qv

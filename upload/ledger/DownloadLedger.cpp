@@ -18,6 +18,24 @@ constexpr char kHeading[] =
 
 }  // namespace
 
+std::string NumberList(const std::vector<int>& numbers) {
+  constexpr std::size_t kShown = 10;
+  const std::size_t shown = numbers.size() > kShown + 2 ? kShown : numbers.size();
+  std::string text;
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
+    text += std::to_string(numbers[i]);
+  }
+  if (shown < numbers.size()) text += " and " + std::to_string(numbers.size() - shown) + " more";
+  return text;
+}
+
+std::string LedgerDamageText(const std::vector<int>& damaged, const std::string& path) {
+  const bool one = damaged.size() == 1;
+  return std::string(one ? "Line " : "Lines ") + NumberList(damaged) + " of the download ledger " + path +
+         " could not be read and " + (one ? "is" : "are") + " skipped.";
+}
+
 std::string DefaultLedgerPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::filesystem::path folder;

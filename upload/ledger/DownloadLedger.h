@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "upload/ledger/LedgerLine.h"
 
@@ -14,6 +15,12 @@ inline constexpr const char* kLedgerFileName = "download-ledger.txt";
 // The ledger in the host's configuration folder: $XDG_CONFIG_HOME/qvhost/,
 // else ~/.config/qvhost/; empty when neither is known.
 std::string DefaultLedgerPath();
+
+// What the notice about skipped lines says: "Lines 3 and 7 of the download
+// ledger PATH could not be read and are skipped."
+std::string LedgerDamageText(const std::vector<int>& damaged, const std::string& path);
+// "3, 4 and 7": up to ten numbers, then how many more.
+std::string NumberList(const std::vector<int>& numbers);
 
 class DownloadLedger {
  public:
