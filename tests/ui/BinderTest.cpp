@@ -25,7 +25,10 @@ namespace qv::ui {
 namespace {
 
 struct KindsForm : forms::Form {
-  KindsForm() : Form("TKindsForm") { ud.Associate(udEdit); }
+  KindsForm() : Form("TKindsForm") {
+    ud.Associate(udEdit);
+    marked.ShowMarks();
+  }
   forms::CheckBox check{this, "check", "Check"};
   forms::RadioGroup radio{this, "radio", "Radio", {"A", "B", "C"}};
   forms::Edit edit{this, "edit"};
@@ -33,6 +36,7 @@ struct KindsForm : forms::Form {
   forms::Edit udEdit{this, "udEdit"};
   forms::UpDown ud{this, "ud", 0, 5, 4};
   forms::ListBox list{this, "list", true};
+  forms::ListBox marked{this, "marked", true};
   forms::Memo memo{this, "memo"};
 };
 
@@ -155,6 +159,22 @@ TEST_F(Bound, ListSelectionByTheOperatorReachesTheModel) {
   EXPECT_FALSE(list->item(1)->isSelected());
   form.list.Clear();
   EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(Bound, AMarkShowsBeforeItsLineAndAnUnmarkedLineKeepsItsRoom) {
+  auto* list = Of<QListWidget>(form.marked);
+  for (const char* line : {" 001", " 002"}) form.marked.AddLine(line);
+  form.marked.SetSelected(1, true);
+  form.marked.SetMarked(1, true);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("   001"));
+  EXPECT_EQ(list->item(1)->text(), QStringLiteral("\u2713  002"));
+  EXPECT_TRUE(list->item(1)->isSelected()) << "a mark keeps the selection";
+  const QFontMetrics metrics(list->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("\u2713")), metrics.horizontalAdvance(QStringLiteral(" ")))
+      << "columns stay in line under the heading";
+  form.marked.SetMarked(1, false);
+  EXPECT_EQ(list->item(1)->text(), QStringLiteral("   002"));
 }
 
 TEST_F(Bound, MemoFollowsAddedAndDroppedLines) {
