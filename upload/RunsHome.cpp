@@ -129,14 +129,14 @@ bool RunsHome::ConfirmClearMemory() {
   if (!Active()) return true;
   if (!DirectoryCurrent())
     return Ask("Runs Not Checked",
-               Format("No directory was read from %s since its last run began, so this PC cannot tell "
-                      "whether all of its runs are here. %s",
-                      ThisLogger().c_str(), kClearAnyway));
+               Format("No directory was read from this %s since its last run began, so this PC "
+                      "cannot tell whether all of its runs are here. %s",
+                      LoggerName().c_str(), kClearAnyway));
   if (!identity.Serial())
     return Ask("Runs Not Checked",
-               Format("%s did not tell its serial number, so this PC cannot tell whether all of its "
-                      "runs are here. %s",
-                      ThisLogger().c_str(), kClearAnyway));
+               Format("This %s did not tell its serial number, so this PC cannot tell whether all "
+                      "of its runs are here. %s",
+                      LoggerName().c_str(), kClearAnyway));
   std::vector<int> missing;
   for (int j = 0; j < w_.table.DirectoryCount; ++j) {
     const RunDirectoryRow& row = w_.table.rows[static_cast<std::size_t>(j)];
@@ -144,8 +144,8 @@ bool RunsHome::ConfirmClearMemory() {
   }
   if (missing.empty()) return true;
   return Ask("Runs Not on This PC",
-             Format("%s of %s %s not on this PC. %s", RunNumberList(missing).c_str(),
-                    ThisLogger().c_str(), missing.size() == 1 ? "is" : "are", kClearAnyway));
+             Format("%s of this %s %s not on this PC. %s", RunNumberList(missing).c_str(),
+                    LoggerName().c_str(), missing.size() == 1 ? "is" : "are", kClearAnyway));
 }
 
 bool RunsHome::Ask(const std::string& caption, const std::string& text) {
@@ -153,9 +153,9 @@ bool RunsHome::Ask(const std::string& caption, const std::string& text) {
   return w_.prompter.AskCautiously(caption, text, Buttons::OkCancel, Icon::Exclamation) == Answer::Ok;
 }
 
-std::string RunsHome::ThisLogger() const {
+std::string RunsHome::LoggerName() const {
   const char* name = ModelShortName(identity.Model());
-  return std::string("this ") + (name ? name : "logger");
+  return name ? name : "logger";
 }
 
 const LedgerContents& RunsHome::Ledger() {

@@ -65,7 +65,8 @@ class RunsHome {
   void TellDamage(const std::vector<int>& damaged);
   bool DirectoryCurrent() const;
   bool Ask(const std::string& caption, const std::string& text);
-  std::string ThisLogger() const;
+  // "KR-7", or "logger" while the model is not known.
+  std::string LoggerName() const;
 
   Wiring w_;
   std::optional<DownloadLedger> ledger_;
