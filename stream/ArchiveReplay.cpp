@@ -27,6 +27,8 @@ void ArchiveReplay::Start(bool continuous) {
 
 void ArchiveReplay::Stop() {
   if (!reader_.IsOpen()) return;
+  // "File Size" keeps where the replay got to: the whole file after a single pass.
+  SecondTick();
   reader_.Close();
   reader_.ClearEnd();
   if (w_.feedPump) w_.feedPump(nullptr);
