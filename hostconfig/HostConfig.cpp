@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 #include "common/Format.h"
@@ -254,6 +255,12 @@ void HostConfig::LoadHostSetupFileClick() {
   const std::optional<std::string> path = w_.prompter.OpenFile(spec);
   if (!path) return;
   openName_ = *path;
+  // The dialog takes a name that names no file; only at start-up is a missing file no error.
+  std::error_code ec;
+  if (!std::filesystem::exists(*path, ec)) {
+    w_.prompter.ShowNotice("File Error", Format("Unable to Read %s", path->c_str()));
+    return;
+  }
   LoadHostConfig(*path);
 }
 

@@ -15,7 +15,8 @@ QString QtFileFilter(const std::string& filter);
 
 class QtPrompter : public Prompter {
  public:
-  // Boxes are centred on this window; before it exists, on the screen.
+  // Boxes belong to this window unless another of the program's windows is
+  // above it; before it exists, to none.
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
   Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
@@ -29,6 +30,7 @@ class QtPrompter : public Prompter {
 
  private:
   std::optional<std::string> RunFileDialog(const FileDialogSpec& spec, bool save);
+  QWidget* BoxParent() const;
   QPointer<QWidget> owner_;
 };
 
