@@ -203,6 +203,7 @@ void HostConfig::ApplyLine(int line, const Values& v) {
                                  &rec.ReplaySpeedLB2,  &rec.ReplaySpeedUD,      &rec.ReplaySpeedEdit};
       for (int i = 0; i < 6; ++i) replay[i]->SetVisible(on(i + 3));
       rec.ReplaySpeedUD.SetPosition(at(9));
+      w_.modes.ShowReplayControlsItemForMode();
       break;
     }
     case 21: {
