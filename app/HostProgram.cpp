@@ -135,7 +135,8 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
                                      [this] { pcLogger_.ApplyRestoredSlots(); }}),
       plots_(prompter),
       portTest_(PortTest::Wiring{commands_, prompter, [this] { ShowRawLoggerData(); },
-                                 [this] { operations_.BTStopClick(); }}) {
+                                 [this] { operations_.BTStopClick(); }}),
+      help_(prompter, [this] { return hostConfigPath_; }) {
   stream_.SetKeptPacketListener(
       [this](const DataPacketHeader& h, std::span<const std::uint8_t> payload) {
         plots_.FeedDataPacket(h, payload);
@@ -208,6 +209,8 @@ void HostProgram::WireMenu() {
   on(main_.HardwareConfig, hardwareConfigClick);
   on(main_.AnalogCal, analogCalClick);
   on(main_.MenuTestOneSerialPort, [this] { portTest_.MenuTestOneSerialPortClick(); });
+  on(main_.MenuUserGuide, [this] { help_.MenuUserGuideClick(); });
+  on(main_.MenuAbout, [this] { help_.MenuAboutClick(); });
   hardwareTab_.BTDoneWithHardware.OnClick = [hardwareConfigClick](Control&) { hardwareConfigClick(); };
   analogTab_.BTDoneWithAnalog.OnClick = [analogCalClick](Control&) { analogCalClick(); };
 }

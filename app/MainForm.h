@@ -82,6 +82,8 @@ struct MainForm : forms::Form {
 
   MenuItem MenuHelp{this, "MenuHelp", "Help"};
   MenuItem ShowHints{this, "ShowHints", "Show Hints", &MenuHelp};
+  MenuItem MenuUserGuide{this, "MenuUserGuide", "User Guide", &MenuHelp};
+  MenuItem MenuAbout{this, "MenuAbout", "About QV Host", &MenuHelp};
 
   // The page control and its tabs, in tab order.
   forms::PageControl PageControl1{this, "PageControl1"};

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -14,6 +15,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/FakeSerialBackend.h"
+#include "ui/HelpDesktop.h"
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
 
@@ -50,6 +52,15 @@ TEST_F(HostWindow, ShowsTheTenTabsAndTheMainMenu) {
   for (QAction* a : window.menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"Files", "Modes", "Commands", "COM_Ports", "Logger_Tabs",
                                 "Real_Time_Tabs", "Help"}));
+  // Help holds the user guide and the About box.
+  QStringList help;
+  for (QAction* a : window.menuBar()->actions().last()->menu()->actions())
+    if (a->isVisible()) help << a->text();
+  EXPECT_EQ(help, QStringList({"User Guide", "About QV Host"}));
+  const HelpMenu::Desktop desktop = ui::DesktopForHelp();
+  EXPECT_EQ(desktop.toolkit, std::string("Qt ") + qVersion());
+  EXPECT_EQ(desktop.guidePlaces, UserGuidePlaces(QCoreApplication::applicationDirPath().toStdString()));
+  EXPECT_TRUE(desktop.openInBrowser);
   EXPECT_EQ(window.windowTitle(), "QV Host");
 }
 
