@@ -18,6 +18,7 @@
 #include "ui/HelpDesktop.h"
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
+#include "ui/widgets/TabRows.h"
 
 namespace qv {
 namespace {
@@ -195,8 +196,8 @@ TEST_F(HostWindow, HiddenTabsShowNoContentAndTheOperatorsTabChoiceReachesTheMode
   int changes = 0;
   m.PageControl1.OnChange = [&](forms::Control&) { ++changes; };
 
-  QTabBar* bar = tabs->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+  ui::TabRows* bar = window.TabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(2).center());
   EXPECT_EQ(m.PageControl1.ActivePage(), &m.TSDataStatus);
   EXPECT_EQ(changes, 1);
 
