@@ -3,6 +3,8 @@
 // caption shows whole, no tab covers another and the window keeps its size.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 
@@ -46,13 +48,40 @@ struct TabCaptions : testing::FilledWindow {
         EXPECT_FALSE(tab.intersects(bar.TabRect(j))) << name << " covers another tab";
     }
     EXPECT_GT(shown, 0) << where;
-    // The pages keep most of the window.
-    EXPECT_GT(window.Tabs()->height(), 500) << where;
+  }
+
+  // No page needs scrolling for the rows of tabs above it.
+  void ExpectNoPageScrolls(const std::string& where) {
+    MainForm& m = host.Main();
+    forms::TabSheet* active = m.PageControl1.ActivePage();
+    for (forms::TabSheet* sheet : m.PageControl1.Pages()) {
+      if (!sheet->Visible()) continue;
+      m.PageControl1.SetActivePage(sheet);
+      Settle();
+      const std::string name = where + ": " + sheet->Name();
+      for (QWidget* up = window.Bindings().Page(*sheet)->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+          EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name << " scrolls";
+          EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << " scrolls";
+          break;
+        }
+      }
+    }
+    m.PageControl1.SetActivePage(active);
+    Settle();
   }
 };
 
 TEST_F(TabCaptions, EveryModeWithEveryTabShownAndTheLongestCaptionsFitsWhole) {
   Fill();
+  // A logger with every port takes the most room on the pages.
+  StatusRecord all = TypicalStatus(host.PcLoggerTime());
+  all.serialMask = 0x2FF;
+  all.analogMask = 0x7F;
+  all.pumpMask = 0x0F;
+  ReceiveStatus(all);
+  ReceiveSetup(TypicalSetup());
+  ReceiveStatus(all);
   MainForm& m = host.Main();
   const std::string recordCaptions[] = {
       "Recording: OFF", "Recording:  24 Hour Archive", "Recording:  Raw Input File",
@@ -74,6 +103,7 @@ TEST_F(TabCaptions, EveryModeWithEveryTabShownAndTheLongestCaptionsFitsWhole) {
     m.TSUpload.SetCaption("Upload Logger Data");
     Settle();
     ExpectEveryCaptionWhole(mode->Caption() + ", all ten tabs");
+    ExpectNoPageScrolls(mode->Caption() + ", all ten tabs");
   }
 }
 

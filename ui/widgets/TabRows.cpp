@@ -51,7 +51,7 @@ int TabRows::RowHeight() const {
   return height > 0 ? height : fontMetrics().height();
 }
 
-std::vector<TabRows::Placed> TabRows::Lay(int width) const {
+std::vector<TabRows::Placed> TabRows::Fill(int width) const {
   std::vector<Placed> placed;
   const int height = RowHeight();
   int row = 0;
@@ -66,7 +66,29 @@ std::vector<TabRows::Placed> TabRows::Lay(int width) const {
     placed.push_back({i, QRect(x, row * height, w, height), row});
     x += w;
   }
-  if (row == 0) return placed;
+  return placed;
+}
+
+int TabRows::RowsOf(const std::vector<Placed>& placed) {
+  return placed.empty() ? 0 : placed.back().row + 1;
+}
+
+std::vector<TabRows::Placed> TabRows::Lay(int width) const {
+  std::vector<Placed> placed = Fill(width);
+  const int rows = RowsOf(placed);
+  if (rows <= 1) return placed;
+  // The narrowest width that needs no more rows: the tabs are shared out
+  // evenly instead of leaving one alone in the last row.
+  int low = 1, high = width;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (RowsOf(Fill(mid)) <= rows)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  placed = Fill(high);
+  const int row = rows - 1;
   // Rows of the same width read as one control, as a multi-row tab control does.
   for (int r = 0; r <= row; ++r) {
     std::vector<Placed*> inRow;

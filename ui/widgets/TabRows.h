@@ -50,7 +50,11 @@ class TabRows : public QWidget {
     QRect rect;
     int row;
   };
-  // Rows filled in tab order; with more than one, each row fills the width.
+  // Rows filled in tab order, each as full as the width allows.
+  std::vector<Placed> Fill(int width) const;
+  static int RowsOf(const std::vector<Placed>& placed);
+  // As few rows as the width allows, evenly filled; with more than one, each
+  // row takes the whole width.
   std::vector<Placed> Lay(int width) const;
   void InitOption(QStyleOptionTab& option, int index) const;
   int RowHeight() const;
