@@ -122,7 +122,8 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
                      main_.MenuHideLoggerTabs, main_.MenuPortSetup, main_.MenuLoggerControl,
                      main_.MenuDataStatus, main_.MenuUpload, main_.MenuRealTimeTabs,
                      main_.DisplayAllHostTabs1, main_.HideAllRealTimeTabs, main_.MenuAuxIn,
-                     main_.MenuPlotSetup, main_.MenuRecord, main_.MenuRealTime, main_.MenuReplay},
+                     main_.MenuPlotSetup, main_.MenuRecord, main_.MenuRealTime, main_.MenuReplay,
+                     main_.MenuReplayControls},
           setup_,
           {&stream_.recordTab.ReplayArchiveBT, &stream_.recordTab.ReplayContinuousBT,
            &stream_.recordTab.ReplaySpeedLB1, &stream_.recordTab.ReplaySpeedLB2,
@@ -141,7 +142,8 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
                                      [this] { pcLogger_.ApplyRestoredSlots(); }}),
       plots_(prompter),
       portTest_(PortTest::Wiring{commands_, prompter, [this] { ShowRawLoggerData(); },
-                                 [this] { operations_.BTStopClick(); }}) {
+                                 [this] { operations_.BTStopClick(); }}),
+      help_(prompter, [this] { return hostConfigPath_; }) {
   stream_.SetKeptPacketListener(
       [this](const DataPacketHeader& h, std::span<const std::uint8_t> payload) {
         plots_.FeedDataPacket(h, payload);
@@ -214,6 +216,8 @@ void HostProgram::WireMenu() {
   on(main_.HardwareConfig, hardwareConfigClick);
   on(main_.AnalogCal, analogCalClick);
   on(main_.MenuTestOneSerialPort, [this] { portTest_.MenuTestOneSerialPortClick(); });
+  on(main_.MenuUserGuide, [this] { help_.MenuUserGuideClick(); });
+  on(main_.MenuAbout, [this] { help_.MenuAboutClick(); });
   hardwareTab_.BTDoneWithHardware.OnClick = [hardwareConfigClick](Control&) { hardwareConfigClick(); };
   analogTab_.BTDoneWithAnalog.OnClick = [analogCalClick](Control&) { analogCalClick(); };
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HelpMenu.h"
 #include "app/MainForm.h"
 #include "common/Clock.h"
 #include "common/Prompter.h"
@@ -98,6 +99,7 @@ class HostProgram {
   AnalogCalibration& Calibration() { return analog_; }
   Plotting& Plots() { return plots_; }
   PortTest& PortTesting() { return portTest_; }
+  HelpMenu& Help() { return help_; }
   UploadTab& Upload() { return uploadTab_; }
   RunExtraction& Extraction() { return extraction_; }
   LoggerRunFiles& RunFiles() { return runFiles_; }
@@ -158,6 +160,7 @@ class HostProgram {
   std::string hostConfigPath_;
   Plotting plots_;
   PortTest portTest_;
+  HelpMenu help_;
 
   // The fast tick's own state.
   bool firstTick_ = true;

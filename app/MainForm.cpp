@@ -7,7 +7,7 @@ MainForm::MainForm() : Form("TForm1") {
   window.SetSize(kDesignWidth, kDesignHeight);
   PageControl1.SetBounds({kPagesLeft, kPagesTop, 0, 0});
   for (MenuItem* hidden : {&MenuNSQ3, &MenuAdvancedSettings, &MenuMooredTimeUpdate, &MenuReplay,
-                           &MenuPlotSetup, &ShowHints})
+                           &MenuReplayControls, &MenuPlotSetup, &ShowHints})
     hidden->SetVisible(false);
   MenuAutoTimeUpdate.SetChecked(true);
   AutoBaudRateDetection.SetChecked(true);

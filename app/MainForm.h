@@ -77,9 +77,13 @@ struct MainForm : forms::Form {
   MenuItem MenuRecord{this, "MenuRecord", "Record Data", &MenuRealTimeTabs};
   MenuItem MenuRealTime{this, "MenuRealTime", "Real Time Data", &MenuRealTimeTabs};
   MenuItem MenuReplay{this, "MenuReplay", "Replay Data", &MenuRealTimeTabs};
+  // Shows and hides the Record tab's replay controls, as line 20 of a host configuration does.
+  MenuItem MenuReplayControls{this, "MenuReplayControls", "Replay Controls", &MenuRealTimeTabs};
 
   MenuItem MenuHelp{this, "MenuHelp", "Help"};
   MenuItem ShowHints{this, "ShowHints", "Show Hints", &MenuHelp};
+  MenuItem MenuUserGuide{this, "MenuUserGuide", "User Guide", &MenuHelp};
+  MenuItem MenuAbout{this, "MenuAbout", "About QV Host", &MenuHelp};
 
   // The page control and its tabs, in tab order.
   forms::PageControl PageControl1{this, "PageControl1"};

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 #include "common/Format.h"
@@ -204,6 +205,7 @@ void HostConfig::ApplyLine(int line, const Values& v) {
                                  &rec.ReplaySpeedLB2,  &rec.ReplaySpeedUD,      &rec.ReplaySpeedEdit};
       for (int i = 0; i < 6; ++i) replay[i]->SetVisible(on(i + 3));
       rec.ReplaySpeedUD.SetPosition(at(9));
+      w_.modes.ShowReplayControlsItemForMode();
       break;
     }
     case 21: {
@@ -254,6 +256,12 @@ void HostConfig::LoadHostSetupFileClick() {
   const std::optional<std::string> path = w_.prompter.OpenFile(spec);
   if (!path) return;
   openName_ = *path;
+  // The dialog takes a name that names no file; only at start-up is a missing file no error.
+  std::error_code ec;
+  if (!std::filesystem::exists(*path, ec)) {
+    w_.prompter.ShowNotice("File Error", Format("Unable to Read %s", path->c_str()));
+    return;
+  }
   LoadHostConfig(*path);
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/Format.h"
 #include "common/WholeFile.h"
+#include "common/Utf8.h"
 #include "plot/DecimalText.h"
 
 namespace qv {
@@ -35,6 +36,15 @@ int MemberNumber(forms::Family<T>& family, const Control& sender) {
   return 0;
 }
 
+// The row whose up-down or edit `sender` is, or 0.
+int RowOf(PlotSetupTab& t, const Control& sender) {
+  for (forms::Family<forms::UpDown>* f : {&t.UDMux, &t.UDPort, &t.UDPlotCol, &t.UDPlotType})
+    if (const int n = MemberNumber(*f, sender)) return n;
+  for (forms::Family<forms::Edit>* f : {&t.EDPlotLabel, &t.EDScale, &t.EDOffset, &t.EDUnits})
+    if (const int n = MemberNumber(*f, sender)) return n;
+  return 0;
+}
+
 }  // namespace
 
 Plotting::Plotting(Prompter& prompter) : prompter_(prompter) {
@@ -46,14 +56,14 @@ void Plotting::WireHandlers() {
   PlotSetupTab& t = setupTab;
   const forms::Handler muxClick = [this](Control& c) { UDMux1Click(c); };
   const forms::Handler labelChange = [this](Control& c) { EDPlotLabel1Change(c); };
+  // Every control of a row applies it, so an edit never waits for another.
   for (int n = 1; n <= kPlots; ++n) {
-    t.UDMux[n].OnClick = muxClick;
-    t.EDPlotLabel[n].OnChange = labelChange;
+    for (forms::UpDown* u : {&t.UDMux[n], &t.UDPort[n], &t.UDPlotCol[n], &t.UDPlotType[n]})
+      u->OnClick = muxClick;
+    for (forms::Edit* e : {&t.EDPlotLabel[n], &t.EDScale[n], &t.EDOffset[n], &t.EDUnits[n]})
+      e->OnChange = labelChange;
     t.BTPlot[n].OnClick = [this](Control& c) { BTPlot1Click(c); };
   }
-  // Shared with the first row's other controls, where it does nothing.
-  for (forms::UpDown* u : {&t.UDPlotCol[1], &t.UDPort[1], &t.UDPlotType[1]}) u->OnClick = muxClick;
-  for (forms::Edit* e : {&t.EDScale[1], &t.EDOffset[1], &t.EDUnits[1]}) e->OnChange = labelChange;
   t.BTClearPlotSetup.OnClick = [this](Control&) { BTClearPlotSetupClick(); };
   t.BTLoadPlotSetup.OnClick = [this](Control&) { BTLoadPlotSetupClick(); };
   t.BTStorePlotSetup.OnClick = [this](Control&) { BTStorePlotSetupClick(); };
@@ -104,18 +114,29 @@ void Plotting::ApplyRow(int n) {
   r.Column = static_cast<std::int16_t>(column);
   r.Scale = ToFloat(ReadDecimalText(t.EDScale[n].Text()));
   r.Offset = ToFloat(ReadDecimalText(t.EDOffset[n].Text()));
-  r.Label = t.EDPlotLabel[n].Text().substr(0, kPlotLabelChars);
-  r.Units = t.EDUnits[n].Text().substr(0, kPlotUnitsChars);
+  r.Label = FirstCharacters(t.EDPlotLabel[n].Text(), static_cast<std::size_t>(kPlotLabelChars));
+  r.Units = FirstCharacters(t.EDUnits[n].Text(), static_cast<std::size_t>(kPlotUnitsChars));
   r.PendingLength = 0;
   if (r.Active == 0 && created_[static_cast<std::size_t>(k)]) Window(k).window.Hide();
+  if (r.Active != 0) ShowSettings(k);
+}
+
+// An open window shows a row's new title, scale and offset at once; its
+// value and units follow with the next line.
+void Plotting::ShowSettings(int k) {
+  const PlotRecord& r = records_[static_cast<std::size_t>(k)];
+  PlotForm& w = Window(k);
+  w.iPlot1.SetTitle(r.Label);
+  w.LScale.SetCaption(Format("Scale: %5.4f", static_cast<double>(r.Scale)));
+  w.LOffset.SetCaption(Format("Offset: %5.4f", static_cast<double>(r.Offset)));
 }
 
 void Plotting::UDMux1Click(Control& sender) {
-  if (const int n = MemberNumber(setupTab.UDMux, sender)) ApplyRow(n);
+  if (const int n = RowOf(setupTab, sender)) ApplyRow(n);
 }
 
 void Plotting::EDPlotLabel1Change(Control& sender) {
-  if (const int n = MemberNumber(setupTab.EDPlotLabel, sender)) ApplyRow(n);
+  if (const int n = RowOf(setupTab, sender)) ApplyRow(n);
 }
 
 void Plotting::ClearRow(int n) {

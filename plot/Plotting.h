@@ -39,7 +39,7 @@ class Plotting {
   // Start-up: the records' first values and the tab's unused controls.
   void StartUp();
 
-  // The rows' handlers.
+  // The rows' handlers: any up-down or edit of a row applies the row.
   void UDMux1Click(forms::Control& sender);
   void EDPlotLabel1Change(forms::Control& sender);
   void BTClearPlotSetupClick();
@@ -71,6 +71,7 @@ class Plotting {
  private:
   void WireHandlers();
   void ApplyRow(int n);
+  void ShowSettings(int k);
   void ClearRow(int n);
   void DeactivatePlot(int k);
   void Append(int k, const std::uint8_t* bytes, int count);

@@ -54,6 +54,8 @@ const MenuRow kMenuRows[] = {
     {QV_ITEM(MenuRecord),             {"Hu", "Hu", "Hu", "Hu", "Vc", "Vc"}},
     {QV_ITEM(MenuRealTime),           {"Hu", "Vc", "Hu", "Hu", "Vc", "Vc"}},
     {QV_ITEM(MenuReplay),             {"Hu", "Hu", "Hu", "Hu", "-u", "-u"}},
+    // Every mode hides the replay controls; these two offer them back.
+    {QV_ITEM(MenuReplayControls),     {"Hu", "Hu", "Hu", "Hu", "Vu", "Vu"}},
 };
 #undef QV_ITEM
 
@@ -103,6 +105,7 @@ void DisplayModes::Bind() {
   on(l.DisplayAllHostTabs1, [this] { DisplayAllHostTabs1Click(); });
   on(l.HideAllRealTimeTabs, [this] { HideAllRealTimeTabsClick(); });
   on(l.MenuMooredTimeUpdate, [this] { MooredTimeUpdatesClick(); });
+  on(l.MenuReplayControls, [this] { MenuReplayControlsClick(); });
   l.window.OnResize = [this](Control&) { FormResize(); };
   FormResize();
 }
@@ -166,13 +169,28 @@ void DisplayModes::ApplyMenuItems(int column) {
   }
 }
 
-void DisplayModes::ShowPlotSetupItemForMode() {
+void DisplayModes::ShowPlotSetupItemForMode() { ShowItemForMode(w_.layout.MenuPlotSetup); }
+
+void DisplayModes::ShowItemForMode(MenuItem& item) {
   const int column = ColumnOf(DisplayMode);
   if (column < 0) return;
-  for (const MenuRow& row : kMenuRows) {
-    MenuItem& item = row.item(w_.layout);
-    if (&item == &w_.layout.MenuPlotSetup) item.SetVisible(row.cell[column][0] == 'V');
-  }
+  for (const MenuRow& row : kMenuRows)
+    if (&row.item(w_.layout) == &item) item.SetVisible(row.cell[column][0] == 'V');
+}
+
+void DisplayModes::ShowReplayControlsItemForMode() {
+  MenuItem& item = w_.layout.MenuReplayControls;
+  ShowItemForMode(item);
+  item.SetChecked(!w_.replayControls.empty() && w_.replayControls.front()->Visible());
+}
+
+// Shown, they come with the Record tab, where they are.
+void DisplayModes::MenuReplayControlsClick() {
+  ModeLayout& l = w_.layout;
+  const bool show = !l.MenuReplayControls.Checked();
+  l.MenuReplayControls.SetChecked(show);
+  for (Control* c : w_.replayControls) c->SetVisible(show);
+  if (show) ShowTab(true, l.TSRecord, l.MenuRecord);
 }
 
 void DisplayModes::ShowOncePerHourColumnForMode() { ShowOncePerHourColumnForModeOf(DisplayMode); }

@@ -74,6 +74,7 @@ struct ModeLayout {
   forms::MenuItem& MenuRecord;
   forms::MenuItem& MenuRealTime;
   forms::MenuItem& MenuReplay;
+  forms::MenuItem& MenuReplayControls;
 };
 
 class DisplayModes {
@@ -135,6 +136,12 @@ class DisplayModes {
   // Shows or hides the plot setup command as the mode in force does: the
   // host configuration carries no flag of its own for it.
   void ShowPlotSetupItemForMode();
+  // "Replay Controls": shows or hides the Record tab's replay controls; its
+  // check mark is whether they are shown.
+  void MenuReplayControlsClick();
+  // The command as the mode in force shows it, checked as the controls are
+  // shown, after a host configuration restored them.
+  void ShowReplayControlsItemForMode();
 
  private:
   void Bind();
@@ -142,6 +149,7 @@ class DisplayModes {
   void ApplyModeLayout(int mode);
   void ApplyMenuItems(int column);
   void ShowOncePerHourColumnForModeOf(int mode);
+  void ShowItemForMode(forms::MenuItem& item);
 
   Wiring w_;
 };

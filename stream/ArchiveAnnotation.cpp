@@ -1,6 +1,7 @@
 #include "stream/ArchiveAnnotation.h"
 
 #include "common/Format.h"
+#include "common/Utf8.h"
 
 namespace qv {
 
@@ -45,13 +46,7 @@ void ArchiveAnnotation::BTEndClick() {
 }
 
 void ArchiveAnnotation::BTSendClick() {
-  std::string text = form.EDITAnnotation.Text();
-  if (text.size() > kMaxAnnotationChars) {
-    // The room is in bytes; a character of several bytes is kept whole or left out.
-    std::size_t end = kMaxAnnotationChars;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-  }
+  const std::string text = FirstCharacters(form.EDITAnnotation.Text(), kMaxAnnotationChars);
   form.LBAnnotation.SetCaption(text);
   form.EDITAnnotation.SetText("");
   InsertAnnotation(text);

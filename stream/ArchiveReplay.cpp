@@ -9,7 +9,7 @@ ArchiveReplay::ArchiveReplay(Wiring wiring)
 
 void ArchiveReplay::Start(bool continuous) {
   if (w_.recorder.RecordingMode() != RecordingMode::Off) return;
-  FileDialogSpec spec;  // OpenReplayDialog: an existing file only
+  FileDialogSpec spec;  // OpenReplayDialog
   spec.title = continuous ? "Open Archive For Continuous Replay" : "Open Archive For Replay";
   const auto path = w_.prompter.OpenFile(spec);
   // A recording begun while the dialog was open is not replaced.
@@ -27,6 +27,8 @@ void ArchiveReplay::Start(bool continuous) {
 
 void ArchiveReplay::Stop() {
   if (!reader_.IsOpen()) return;
+  // "File Size" keeps where the replay got to: the whole file after a single pass.
+  SecondTick();
   reader_.Close();
   reader_.ClearEnd();
   if (w_.feedPump) w_.feedPump(nullptr);

@@ -34,7 +34,8 @@ class ArchiveReplay {
 
   void ReplayArchiveBTClick() { Start(false); }
   void ReplayContinuousBTClick() { Start(true); }
-  // Part of every Stop: the archive closed, the logger port read again.
+  // Part of every Stop: where the replay got to shown, the archive closed,
+  // the logger port read again.
   void Stop();
   // Fast tick: true once when the replay has reached its end (Stop is then
   // due). A record that could not be replayed is told first, once a replay.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Utf8.h"
 #include "link/SerialPortService.h"
 
 namespace qv {
@@ -11,7 +12,7 @@ TextSender::TextSender(RealTimeTab& tab, MemoLines& lines, SerialPortService& po
     : tab_(tab), lines_(lines), ports_(ports) {}
 
 void TextSender::SendText(bool withLineEnd) {
-  const std::string text = tab_.EditSendText.Text().substr(0, kMaxSendChars);
+  const std::string text = FirstCharacters(tab_.EditSendText.Text(), kMaxSendChars);
   tab_.EditSendText.SetText("");
   lines_.AppendToMemo("\r\n");
   if (!text.empty())

@@ -33,6 +33,8 @@
 #include "ui/Look.h"
 #include "ui/TimerDriver.h"
 #include "ui/widgets/ElidingLabel.h"
+#include "ui/widgets/PageControlWidget.h"
+#include "ui/widgets/TabRows.h"
 #include "ui/widgets/FormDialog.h"
 #include "ui/widgets/UpDownBox.h"
 
@@ -544,21 +546,13 @@ QPlainTextEdit* Binder::Make(forms::Memo& c, QWidget* parent) {
   return w;
 }
 
-QTabWidget* Binder::Make(forms::PageControl& c, QWidget* parent) {
-  auto* w = new QTabWidget(parent);
-  // Every tab stays in view: a caption too long for the row (the recording
-  // status, which changes each second during a replay) is cut short, as the
-  // row would otherwise scroll and lose the other tabs.
-  w->setUsesScrollButtons(false);
-  w->setElideMode(Qt::ElideRight);
-  // Narrower than the style's own padding, so that the eight tabs of an
-  // advanced user fit the window's design width without cutting any short.
-  w->tabBar()->setStyleSheet(
-      "QTabBar::tab { padding: 3px 7px; margin-right: 1px; border: 1px solid #b4b4b4;"
-      " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
-      " background: #e2e2e2; }"
-      "QTabBar::tab:selected { background: #f4f4f4; }"
-      "QTabBar::tab:!selected { margin-top: 2px; }");
+PageControlWidget* Binder::Make(forms::PageControl& c, QWidget* parent) {
+  // Every tab stays in view with its whole caption (the recording status
+  // changes each second during a replay): the tabs take a second row when
+  // one is not enough.
+  auto* control = new PageControlWidget(parent);
+  QTabWidget* w = control->Pages();
+  TabRows* rows = control->Rows();
   // Each page scrolls, so a large tab stays usable in a small window; a
   // hidden tab's page is hidden too, so no hidden tab's content is ever seen.
   auto areas = std::make_shared<std::vector<QPointer<QWidget>>>();
@@ -577,8 +571,8 @@ QTabWidget* Binder::Make(forms::PageControl& c, QWidget* parent) {
     pages_[sheet] = content;
     areas->push_back(area);
   }
-  auto push = [&c, w = QPointer<QTabWidget>(w), areas] {
-    if (!w) return;
+  auto push = [&c, w = QPointer<QTabWidget>(w), rows = QPointer<TabRows>(rows), areas] {
+    if (!w || !rows) return;
     QSignalBlocker block(w);
     PushCommon(*w, c, false);
     const auto& pages = c.Pages();
@@ -594,6 +588,7 @@ QTabWidget* Binder::Make(forms::PageControl& c, QWidget* parent) {
     const auto it = std::find(pages.begin(), pages.end(), c.ActivePage());
     if (it != pages.end() && (*it)->Visible())
       w->setCurrentIndex(static_cast<int>(it - pages.begin()));
+    rows->Sync();
   };
   for (size_t i = 0; i < c.Pages().size(); ++i)
     Attach(*c.Pages()[i], w->widget(static_cast<int>(i)), push);
@@ -603,13 +598,19 @@ QTabWidget* Binder::Make(forms::PageControl& c, QWidget* parent) {
     c.UserChangePage(c.Pages()[static_cast<size_t>(index)]);
   };
   Connect(w, &QTabWidget::currentChanged, choose);
-  // A click on the tab shown while the model's active page is hidden.
-  Connect(w, &QTabWidget::tabBarClicked, choose);
-  auto* watcher = new ResizeWatcher(w, [&c] { c.Resized(); });
+  // Also a click on the tab shown while the model's active page is hidden.
+  Connect(rows, &TabRows::tabClicked, [w = QPointer<QTabWidget>(w), choose](int index) {
+    if (w && w->currentIndex() != index)
+      w->setCurrentIndex(index);  // the model hears of it through currentChanged
+    else
+      choose(index);
+  });
+  // The whole control's size: a second row of tabs is no resize of the page control.
+  auto* watcher = new ResizeWatcher(control, [&c] { c.Resized(); });
   detachers_.push_back([watcher = QPointer<ResizeWatcher>(watcher)] {
     if (watcher) watcher->Detach();
   });
-  return w;
+  return control;
 }
 
 QWidget* Binder::Page(const forms::TabSheet& sheet) const {

@@ -35,6 +35,7 @@ class QWidget;
 namespace qv::ui {
 
 class FormDialog;
+class PageControlWidget;
 class TimerDriver;
 class UpDownBox;
 
@@ -72,8 +73,9 @@ class Binder {
   QListWidget* Make(forms::ListBox& c, QWidget* parent);
   QProgressBar* Make(forms::ProgressBar& c, QWidget* parent);
   QPlainTextEdit* Make(forms::Memo& c, QWidget* parent);
-  // A tab widget with one page per tab sheet; Page() is a sheet's content.
-  QTabWidget* Make(forms::PageControl& c, QWidget* parent);
+  // Rows of tabs over a tab widget with one page per tab sheet; Page() is a
+  // sheet's content.
+  PageControlWidget* Make(forms::PageControl& c, QWidget* parent);
   QWidget* Page(const forms::TabSheet& sheet) const;
   // Timers live as long as the binder.
   TimerDriver* Make(forms::Timer& c);

@@ -11,6 +11,7 @@
 #include "ui/pages/Pages.h"
 #include "ui/plot/PlotWindow.h"
 #include "ui/widgets/FormDialog.h"
+#include "ui/widgets/PageControlWidget.h"
 
 namespace qv::ui {
 
@@ -25,8 +26,8 @@ MainWindow::MainWindow(HostProgram& host) : host_(host) {
   row->setContentsMargins(10, 10, 10, 10);
   row->setSpacing(12);
   row->addWidget(BuildLeftColumn(ctx, central));
-  tabs_ = binder_.Make(m.PageControl1, central);
-  row->addWidget(tabs_, 1);
+  pageControl_ = binder_.Make(m.PageControl1, central);
+  row->addWidget(pageControl_, 1);
   setCentralWidget(central);
   BuildPages(ctx);
 
@@ -46,6 +47,10 @@ MainWindow::MainWindow(HostProgram& host) : host_(host) {
 }
 
 MainWindow::~MainWindow() = default;
+
+QTabWidget* MainWindow::Tabs() const { return pageControl_->Pages(); }
+
+TabRows* MainWindow::TabBar() const { return pageControl_->Rows(); }
 
 QWidget* MainWindow::Dialog(const std::string& formName) const {
   for (const auto& [name, dialog] : dialogs_)

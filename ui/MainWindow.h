@@ -17,7 +17,9 @@ class HostProgram;
 
 namespace qv::ui {
 
+class PageControlWidget;
 class PlotWindow;
+class TabRows;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -27,7 +29,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   Binder& Bindings() { return binder_; }
-  QTabWidget* Tabs() const { return tabs_; }
+  QTabWidget* Tabs() const;
+  // The rows of tabs over the pages.
+  TabRows* TabBar() const;
   // The dialogs in creation order, by form name.
   const std::vector<std::pair<std::string, QWidget*>>& Dialogs() const { return dialogs_; }
   QWidget* Dialog(const std::string& formName) const;
@@ -46,7 +50,7 @@ class MainWindow : public QMainWindow {
   // Declared first of the members that touch widgets: it detaches from the
   // models before any widget goes.
   Binder binder_;
-  QTabWidget* tabs_ = nullptr;
+  PageControlWidget* pageControl_ = nullptr;
   std::vector<std::pair<std::string, QWidget*>> dialogs_;
   std::vector<PlotWindow*> plotWindows_;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace qv::ui {
 
@@ -44,15 +45,45 @@ Answer CautiousAnswer(Buttons buttons) {
   return Answer::Cancel;
 }
 
-// Runs a modal box and returns its result; -1 when it went away meanwhile.
-int RunModal(QPointer<QDialog> box) {
+// Runs a modal box or dialog and returns its result; -1 when it went away
+// meanwhile. It stays above every window of the program, the ones that stay
+// on top included, and takes the keyboard once it shows.
+int Exec(QPointer<QDialog> box) {
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  QTimer::singleShot(0, box, [box] {
+    box->raise();
+    box->activateWindow();
+  });
   const int result = box->exec();
-  if (!box) return -1;
-  delete box.data();
+  return box ? result : -1;
+}
+
+// The same for a box that is done with once answered.
+int RunModal(QPointer<QDialog> box) {
+  const int result = Exec(box);
+  if (box) delete box.data();
   return result;
 }
 
+bool IsShownWindow(const QWidget* w) {
+  return w && w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
+
 }  // namespace
+
+// The window a box belongs to: the box or dialog open now, else a window that
+// stays on top (the active one first), else the owner. A box of its own is
+// kept above the window it belongs to, so it can hide behind none of them.
+QWidget* QtPrompter::BoxParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget(); IsShownWindow(modal)) return modal;
+  auto staysOnTop = [](const QWidget* w) {
+    return IsShownWindow(w) && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  if (QWidget* active = QApplication::activeWindow(); staysOnTop(active)) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (staysOnTop(w)) return w;
+  return owner_;
+}
 
 QString QtFileFilter(const std::string& filter) {
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
@@ -85,7 +116,7 @@ Answer QtPrompter::AskCautiously(const std::string& caption, const std::string& 
 
 Answer QtPrompter::RunQuestion(const std::string& caption, const std::string& text, Buttons buttons,
                                Icon icon, bool cautious) {
-  auto* box = new QMessageBox(IconOf(icon), Q(caption), Q(text), ButtonsOf(buttons), owner_);
+  auto* box = new QMessageBox(IconOf(icon), Q(caption), Q(text), ButtonsOf(buttons), BoxParent());
   box->setTextFormat(Qt::PlainText);
   if (cautious) {
     const Answer a = CautiousAnswer(buttons);
@@ -105,23 +136,23 @@ Answer QtPrompter::RunQuestion(const std::string& caption, const std::string& te
 void QtPrompter::Sound(Beep) { QApplication::beep(); }
 
 void QtPrompter::ShowMessage(const std::string& caption, const std::string& text) {
-  auto* box = new QMessageBox(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, owner_);
+  auto* box = new QMessageBox(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, BoxParent());
   box->setTextFormat(Qt::PlainText);
   RunModal(box);
 }
 
 std::optional<std::string> QtPrompter::RunFileDialog(const FileDialogSpec& spec, bool save) {
-  auto* dialog = new QFileDialog(owner_, Q(spec.title));
+  auto* dialog = new QFileDialog(BoxParent(), Q(spec.title));
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Not even an open dialog insists on an existing file: whoever opens it tells.
+  dialog->setFileMode(QFileDialog::AnyFile);
   const QString filter = QtFileFilter(spec.filter);
   if (!filter.isEmpty()) dialog->setNameFilters(filter.split(QStringLiteral(";;")));
   if (!spec.defaultExtension.empty()) dialog->setDefaultSuffix(Q(spec.defaultExtension));
   if (!spec.initialName.empty()) dialog->selectFile(Q(spec.initialName));
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !spec.overwritePrompt);
-  QPointer<QFileDialog> alive(dialog);
-  const int result = dialog->exec();
-  if (!alive) return std::nullopt;
+  const int result = Exec(dialog);
+  if (result < 0) return std::nullopt;
   std::optional<std::string> chosen;
   if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
     chosen = QFile::encodeName(dialog->selectedFiles().first()).toStdString();

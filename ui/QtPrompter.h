@@ -15,7 +15,8 @@ QString QtFileFilter(const std::string& filter);
 
 class QtPrompter : public Prompter {
  public:
-  // Boxes are centred on this window; before it exists, on the screen.
+  // Boxes belong to this window unless another of the program's windows is
+  // above it; before it exists, to none.
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
   Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
@@ -33,6 +34,7 @@ class QtPrompter : public Prompter {
   std::optional<std::string> RunFileDialog(const FileDialogSpec& spec, bool save);
   Answer RunQuestion(const std::string& caption, const std::string& text, Buttons buttons, Icon icon,
                      bool cautious);
+  QWidget* BoxParent() const;
   QPointer<QWidget> owner_;
 };
 

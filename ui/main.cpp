@@ -16,6 +16,7 @@
 #include "platform/ComPortTable.h"
 #include "platform/PosixSerialBackend.h"
 #include "platform/SystemClock.h"
+#include "ui/HelpDesktop.h"
 #include "ui/MainWindow.h"
 #include "ui/Options.h"
 #include "ui/QtPrompter.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
   qv::ui::QtPrompter prompter;
   qv::HostProgram host(clock, prompter, backend);
   host.SetHostConfigPath(qv::ui::HostConfigPath(options));
+  host.Help().SetDesktop(qv::ui::DesktopForHelp());
 
   qv::ui::MainWindow window(host);
   prompter.SetOwner(&window);

@@ -1,6 +1,25 @@
 #include "upload/RunExtraction.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#include "common/Format.h"
+
 namespace qv {
+
+namespace {
+
+// The dialog takes a name that names no file, or a folder.
+bool Readable(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
 
 RunExtraction::RunExtraction(Wiring w) : w_(w), extractor_(w.prompter) {
   w_.tab.BTExtract.OnClick = [this](forms::Control&) { BTExtractClick(); };
@@ -18,7 +37,13 @@ void RunExtraction::BTExtractClick() {
   FileDialogSpec spec;
   spec.title = "Extract Run File";
   spec.filter = "Run Files|Run.*|All Files|*.*";
-  if (const auto path = w_.prompter.OpenFile(spec)) extractor_.ExtractRunFile(*path, choice);
+  const auto path = w_.prompter.OpenFile(spec);
+  if (!path) return;
+  if (!Readable(*path)) {
+    w_.prompter.ShowNotice("File Error", Format("Unable to Read %s", path->c_str()));
+    return;
+  }
+  extractor_.ExtractRunFile(*path, choice);
 }
 
 void RunExtraction::ToggleDebugClick() {

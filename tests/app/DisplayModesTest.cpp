@@ -91,7 +91,7 @@ TEST(DisplayModes, EachModeShowsItsTabsMenusAndSetupChoices) {
        {"MenuAnnotateFile", "MenuLoggerTimeUpdate", "MenuAutoTimeUpdate", "MenuUpdateTimeNow",
         "MenuChangeLoggerID", "MenuAuxInSetup", "MenuLoggerPortSetup", "MenuLoggerTabs",
         "MenuPortSetup", "MenuLoggerControl", "MenuDataStatus", "MenuRealTimeTabs", "MenuAuxIn",
-        "MenuPlotSetup", "MenuRecord", "MenuRealTime"},
+        "MenuPlotSetup", "MenuRecord", "MenuRealTime", "MenuReplayControls"},
        {"MenuAutoTimeUpdate", "MenuPortSetup", "MenuLoggerControl", "MenuDataStatus", "MenuAuxIn",
         "MenuRecord", "MenuRealTime"},
        2, 0, 1, false, false, false, false, "Real Time Data"},
@@ -102,7 +102,7 @@ TEST(DisplayModes, EachModeShowsItsTabsMenusAndSetupChoices) {
        {"MenuAnnotateFile", "MenuLoggerTimeUpdate", "MenuAutoTimeUpdate", "MenuUpdateTimeNow",
         "MenuChangeLoggerID", "MenuAuxInSetup", "MenuLoggerPortSetup", "MenuLoggerTabs",
         "MenuPortSetup", "MenuLoggerControl", "MenuDataStatus", "MenuUpload", "MenuRealTimeTabs",
-        "MenuAuxIn", "MenuPlotSetup", "MenuRecord", "MenuRealTime"},
+        "MenuAuxIn", "MenuPlotSetup", "MenuRecord", "MenuRealTime", "MenuReplayControls"},
        {"MenuAutoTimeUpdate", "MenuPortSetup", "MenuLoggerControl", "MenuDataStatus", "MenuUpload",
         "MenuAuxIn", "MenuRecord", "MenuRealTime"},
        2, 0, 1, true, false, false, true, "Real Time Data"},
@@ -227,6 +227,40 @@ TEST_F(DisplayModesTest, TabCommandsFollowTheirCheckMarksAndARecordingKeepsItsTa
   host.Stream().recordTab.BTStopRecord.UserClick();
   M().MenuRecord.UserClick();
   EXPECT_FALSE(M().TSRecord.Visible());
+}
+
+// "Replay Controls" shows and hides the Record tab's six replay controls, its
+// check mark following them; any mode hides them again.
+TEST_F(DisplayModesTest, ReplayControlsShowAndHideTheReplayButtons) {
+  StartOnCom1();
+  RecordTab& rec = host.Stream().recordTab;
+  const std::vector<forms::Control*> replay{&rec.ReplayArchiveBT, &rec.ReplayContinuousBT,
+                                            &rec.ReplaySpeedLB1,  &rec.ReplaySpeedLB2,
+                                            &rec.ReplaySpeedUD,   &rec.ReplaySpeedEdit};
+  auto shown = [&](bool expected) {
+    for (forms::Control* c : replay) EXPECT_EQ(c->Visible(), expected) << c->Name();
+    EXPECT_EQ(M().MenuReplayControls.Checked(), expected);
+  };
+  ASSERT_TRUE(M().MenuReplayControls.Visible());
+  shown(false);
+  M().PageControl1.SetActivePage(&M().TSPortSetup);
+  M().MenuRecord.UserClick();  // the Record tab hidden: the command brings it back
+  ASSERT_FALSE(M().TSRecord.Visible());
+  M().MenuReplayControls.UserClick();
+  shown(true);
+  EXPECT_TRUE(M().TSRecord.Visible());
+  EXPECT_TRUE(M().MenuRecord.Checked());
+  EXPECT_EQ(M().PageControl1.ActivePage(), &M().TSRecord);
+  M().MenuReplayControls.UserClick();
+  shown(false);
+  EXPECT_TRUE(M().TSRecord.Visible());
+
+  M().MenuReplayControls.UserClick();
+  M().MenuRealTimeOutput.UserClick();
+  shown(false);
+  EXPECT_TRUE(M().MenuReplayControls.Visible());
+  M().MenuMoored.UserClick();
+  EXPECT_FALSE(M().MenuReplayControls.Visible());
 }
 
 TEST_F(DisplayModesTest, MooredTimeSourceShowsTheTimeSourceOnTheLoggerControlTab) {

@@ -474,6 +474,29 @@ TEST_F(HostConfigTest, EachModesMenuItemsComeBackAsTheyWere) {
   }
 }
 
+// Line 20 brings the replay controls back, and "Replay Controls" with them:
+// shown as the mode shows it, checked as the controls are; no handler runs.
+TEST_F(HostConfigTest, TheReplayControlsComeBackWithTheirCommandsCheckMark) {
+  StartOnCom1();
+  MainForm& m = host.Main();
+  for (bool controls : {true, false}) {
+    SCOPED_TRACE(controls);
+    if (m.MenuReplayControls.Checked() != controls) m.MenuReplayControls.UserClick();
+    m.PageControl1.SetActivePage(&m.TSPortSetup);
+    ASSERT_TRUE(host.Config().WriteHostConfig(path));
+    ConfiguredHost restored(path);
+    MainForm& r = restored.host.Main();
+    EXPECT_TRUE(r.MenuReplayControls.Visible());
+    EXPECT_EQ(r.MenuReplayControls.Checked(), controls);
+    EXPECT_EQ(restored.host.Stream().recordTab.ReplayArchiveBT.Visible(), controls);
+    EXPECT_EQ(r.PageControl1.ActivePage(), &r.TSPortSetup);  // restored, not clicked
+  }
+  m.MenuMoored.UserClick();
+  ASSERT_TRUE(host.Config().WriteHostConfig(path));
+  ConfiguredHost moored(path);
+  EXPECT_FALSE(moored.host.Main().MenuReplayControls.Visible());
+}
+
 TEST_F(HostConfigTest, RestoringTheExtractChoiceOpensNoDialog) {
   StartOnCom1();
   host.Upload().ExtractFilesRG.RestoreItemIndex(1);

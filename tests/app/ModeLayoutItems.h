@@ -15,7 +15,8 @@ inline std::vector<forms::MenuItem*> LayoutItems(ModeLayout& l) {
           &l.MenuLoggerPortSetup, &l.MenuLoggerTabs,       &l.MenuPortSetup,
           &l.MenuLoggerControl,   &l.MenuDataStatus,       &l.MenuUpload,
           &l.MenuRealTimeTabs,    &l.MenuAuxIn,            &l.MenuPlotSetup,
-          &l.MenuRecord,          &l.MenuRealTime,         &l.MenuReplay};
+          &l.MenuRecord,          &l.MenuRealTime,         &l.MenuReplay,
+          &l.MenuReplayControls};
 }
 
 }  // namespace qv

@@ -81,6 +81,39 @@ TEST_F(PlotFixture, TheWindowShowsTheLineItsValueAndTheCount) {
   EXPECT_EQ(w.LUnits.Caption(), "10.2000 psu");
 }
 
+// Any edit of an open plot's row takes effect at once: the title, scale and
+// offset show straight away, and the next line is plotted with every new value.
+TEST_F(PlotFixture, AnEditOfAnOpenPlotsRowTakesEffectAtOnce) {
+  SetUpRow(2, 2, 1, 1);
+  OpenPlot(2);
+  const PlotForm& w = plots.Window(1);
+  Feed(2, 1, "10, 4\r\n");
+  plots.VisitWaitingRecords();
+  EXPECT_EQ(w.LUnits.Caption(), "10.0000 units");
+
+  tab.EDScale[2].UserType("2");
+  tab.EDOffset[2].UserType("1");
+  tab.EDUnits[2].UserType("dbar");
+  tab.EDPlotLabel[2].UserType("Pressure");
+  EXPECT_EQ(w.iPlot1.Title(), "Pressure");
+  EXPECT_EQ(w.LScale.Caption(), "Scale: 2.0000");
+  EXPECT_EQ(w.LOffset.Caption(), "Offset: 1.0000");
+  Feed(2, 1, "10, 4\r\n");
+  plots.VisitWaitingRecords();
+  EXPECT_EQ(w.LUnits.Caption(), "18.0000 dbar");
+
+  ClickTo(tab.UDPlotCol[2], 2);  // the column too, with nothing else touched
+  Feed(2, 1, "10, 4\r\n");
+  plots.VisitWaitingRecords();
+  EXPECT_EQ(w.LUnits.Caption(), "6.0000 dbar");
+  ClickTo(tab.UDPort[2], 3);  // and the port: port 1's text no longer reaches it
+  Feed(2, 1, "10, 4\r\n");
+  Feed(2, 3, "10, 7\r\n");
+  plots.VisitWaitingRecords();
+  EXPECT_EQ(Values(1), (std::vector<double>{10.0, 18.0, 6.0, 12.0}));
+  EXPECT_TRUE(w.window.Shown());
+}
+
 TEST_F(PlotFixture, OnlyActivePlotsOfThePacketsLoggerAndPortAreFed) {
   SetUpRow(1, 2, 1, 1);
   SetUpRow(2, 3, 1, 1);

@@ -76,13 +76,19 @@ const RowCase kRowCases[] = {
     {"LettersAsScaleAreZero",
      [](PlotFixture& f) { f.SetUpRow(3, 2, 5, 1, "abc", " -2.5e1x"); },
      "02", "5", "01", true, false, 0, 2, 4, 1, 0.0f, -25.0f, "Plot 3", "units"},
-    {"ColumnAndScaleWaitForTheNextApplication",
+    {"ColumnPortScaleOffsetAndUnitsEachApplyTheRowAtOnce",
      [](PlotFixture& f) {
        f.SetUpRow(3, 2, 1, 1);
        PlotFixture::ClickTo(f.tab.UDPlotCol[3], 7);
+       PlotFixture::ClickTo(f.tab.UDPort[3], 4);
        f.tab.EDScale[3].UserType("3");
-       f.tab.UDPlotCol[1].UserClick(true);  // shares the handler, does nothing
+       f.tab.EDOffset[3].UserType("-1.5");
+       f.tab.EDUnits[3].UserType("dbar");
+       f.tab.UDPlotCol[1].UserClick(true);  // row 1's own, row 3 stays
      },
+     "02", "4", "07", true, false, 0, 2, 3, 7, 3.0f, -1.5f, "Plot 3", "dbar"},
+    {"TheFirstColumnAloneShowsThePlotButton",
+     [](PlotFixture& f) { PlotFixture::ClickTo(f.tab.UDPlotCol[3], 1); },
      "02", "1", "01", true, false, 0, 2, 0, 1, 1.0f, 0.0f, "Plot 3", "units"},
     {"ALabelEditAppliesTheRowAndLongTextsAreCut",
      [](PlotFixture& f) {
@@ -92,6 +98,16 @@ const RowCase kRowCases[] = {
      },
      "02", "1", "02", true, false, 0, 2, 0, 2, 1.0f, 0.0f,
      "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL", "degrees Celsius, IT"},
+    // Characters are counted, not bytes, and none is split.
+    {"LongTextsAreCutByCharacters",
+     [](PlotFixture& f) {
+       PlotFixture::ClickTo(f.tab.UDPlotCol[3], 2);
+       f.tab.EDUnits[3].UserType("\xC2\xB0" "C \xC2\xB1 0.002 \xC2\xB0" "C, ITS-90");
+       f.tab.EDPlotLabel[3].UserType("Temp\xC3\xA9rature de l'eau de mer \xC3\xA0 100 m\xC3\xA8tres");
+     },
+     "02", "1", "02", true, false, 0, 2, 0, 2, 1.0f, 0.0f,
+     "Temp\xC3\xA9rature de l'eau de mer \xC3\xA0 100 m\xC3\xA8tre",
+     "\xC2\xB0" "C \xC2\xB1 0.002 \xC2\xB0" "C, ITS-"},
     {"ClosingTheWindowDeactivatesThePlot",
      [](PlotFixture& f) {
        f.SetUpRow(3, 1, 2, 3);

@@ -2,6 +2,8 @@
 // an annotation that replaces one still waiting, and the length taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "stream/ArchiveAnnotation.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -83,11 +85,17 @@ TEST_F(AnnotationTest, AtMost199CharactersAreTaken) {
   EXPECT_EQ(form.LBAnnotation.Caption(), std::string(199, 'a'));
   EXPECT_EQ(Taken(), "09-12-26\t13:40:05.120 " + std::string(199, 'a'));
 
-  // A character of two bytes across the limit is left out whole, never split.
-  const std::string degrees = std::string(198, 'a') + "\xC2\xB0" "C";
-  form.EDITAnnotation.UserType(degrees);
-  form.BTSend.UserClick();
-  EXPECT_EQ(form.LBAnnotation.Caption(), std::string(198, 'a'));
+  // Characters are counted, not bytes: 150 of two bytes each go whole, and
+  // of 250 the first 199, none of them split.
+  std::string accents;
+  for (int i = 0; i < 250; ++i) accents += "\xC3\xA9";
+  for (std::size_t count : {std::size_t{150}, std::size_t{250}}) {
+    form.EDITAnnotation.UserType(accents.substr(0, 2 * count));
+    form.BTSend.UserClick();
+    const std::string kept = accents.substr(0, 2 * std::min<std::size_t>(count, 199));
+    EXPECT_EQ(form.LBAnnotation.Caption(), kept) << count;
+    EXPECT_EQ(Taken(), "09-12-26\t13:40:05.120 " + kept) << count;
+  }
 }
 
 TEST_F(AnnotationTest, TheDialogOpensFromTheMenuAndCloseLeavesTheAnnotationWaiting) {

@@ -1,6 +1,7 @@
 // The Real Time tab: display sources, the memo's line rules and text sending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -169,6 +170,17 @@ TEST_F(RawDisplayTest, SendingTextWithAndWithoutLineEnd) {
   EXPECT_EQ(MemoLinesNow().at(2), "partial");
   EXPECT_EQ(MemoLinesNow().at(3), std::string(101, 'k'));
   EXPECT_EQ(MemoLinesNow().at(4), std::string(98, 'k'));
+
+  // Characters are counted, not bytes: 150 accented letters go whole, 250
+  // are cut to 199, and none is split.
+  std::string accents;
+  for (int i = 0; i < 250; ++i) accents += "\xC3\xA9";
+  for (std::size_t count : {std::size_t{150}, std::size_t{250}}) {
+    realTime().EditSendText.UserType(accents.substr(0, 2 * count));
+    realTime().BTSendText.UserClick();
+    const std::string sent = accents.substr(0, 2 * std::min<std::size_t>(count, 199));
+    EXPECT_EQ(backend.TakeWritten(1), Bytes(sent.begin(), sent.end())) << count;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
@@ -19,8 +20,10 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/ui/Patience.h"
+#include "ui/HelpDesktop.h"
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
+#include "ui/widgets/TabRows.h"
 
 namespace qv {
 namespace {
@@ -55,6 +58,15 @@ TEST_F(HostWindow, ShowsTheTenTabsAndTheMainMenu) {
   for (QAction* a : window.menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"Files", "Modes", "Commands", "COM_Ports", "Logger_Tabs",
                                 "Real_Time_Tabs", "Help"}));
+  // Help holds the user guide and the About box.
+  QStringList help;
+  for (QAction* a : window.menuBar()->actions().last()->menu()->actions())
+    if (a->isVisible()) help << a->text();
+  EXPECT_EQ(help, QStringList({"User Guide", "About QV Host"}));
+  const HelpMenu::Desktop desktop = ui::DesktopForHelp();
+  EXPECT_EQ(desktop.toolkit, std::string("Qt ") + qVersion());
+  EXPECT_EQ(desktop.guidePlaces, UserGuidePlaces(QCoreApplication::applicationDirPath().toStdString()));
+  EXPECT_TRUE(desktop.openInBrowser);
   EXPECT_EQ(window.windowTitle(), "QV Host");
 }
 
@@ -209,8 +221,8 @@ TEST_F(HostWindow, HiddenTabsShowNoContentAndTheOperatorsTabChoiceReachesTheMode
   int changes = 0;
   m.PageControl1.OnChange = [&](forms::Control&) { ++changes; };
 
-  QTabBar* bar = tabs->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+  ui::TabRows* bar = window.TabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(2).center());
   EXPECT_EQ(m.PageControl1.ActivePage(), &m.TSDataStatus);
   EXPECT_EQ(changes, 1);
 

@@ -90,6 +90,23 @@ TEST_F(ReplayTest, ASinglePassPlaysEachRecordOnceThenGivesTheRecordButtonsBack) 
   EXPECT_TRUE(prompter.Notices().empty());
 }
 
+// The single pass ends between two one-second ticks; "File Size" then shows
+// the whole file, not where the last tick saw the replay.
+TEST_F(ReplayTest, AfterASinglePassFileSizeShowsTheWholeFile) {
+  Start();
+  std::vector<Bytes> records;
+  for (int i = 0; i < 150; ++i) records.push_back(Record(static_cast<std::uint8_t>(i), std::string(200, 'f')));
+  const std::string path = Write("size.dat", records);
+  const auto size = static_cast<long>(std::filesystem::file_size(path));
+  ASSERT_GT(size / 1024, 20);
+  Tab().ReplaySpeedEdit.UserType("10");
+  RunFor(500);  // half way between one-second ticks
+  Replay(path, false);
+  ASSERT_TRUE(RunUntil([&] { return !Replaying(); }, 20000));
+  RunFor(1000);
+  EXPECT_EQ(Tab().LBArchiveFileSize.Caption(), Format("File Size:  %8ld K", size / 1024));
+}
+
 TEST_F(ReplayTest, AContinuousReplayStartsOverUntilStopped) {
   Start();
   Replay(Write("three.dat", {Record(0, "A"), Record(1, "B"), Record(2, "C")}), true);

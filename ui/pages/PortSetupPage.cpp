@@ -26,7 +26,9 @@ void BuildPortSetupPage(BuildContext& ctx, QWidget& page) {
   SetPageSpacing(*row);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(kCellSpacing);
-  grid->setVerticalSpacing(kRowSpacing);
+  // The tallest page: a pixel less between its rows keeps it whole at the
+  // default size also under two rows of tabs.
+  grid->setVerticalSpacing(kRowSpacing - 1);
   row->addLayout(grid);
   row->addWidget(SetupCommands(b, f.BTGetSetup1, f.BTStoreSetup1, f.GBSetupFile1,
                                f.BTSaveSetupFile2, f.BTOpenSetupFile1, &page),
