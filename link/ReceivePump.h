@@ -37,6 +37,8 @@ class ReceivePump {
   // Reads from `source` instead of the logger port, from a fresh buffer;
   // nullptr goes back to the logger port.
   void SetSource(ByteSource* source);
+  // False while another source stands in for the logger port.
+  bool ReadsLoggerPort() const { return source_ == &loggerPort_; }
 
   const PumpCounters& Counters() const { return counters_; }
   // The one-second tick reads the largest payload of its second and clears it.
