@@ -11,9 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <algorithm>
 #include <functional>
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +22,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimSerialBackend.h"
 #include "tests/support/VirtualTime.h"
+#include "tests/support/VirtualWakeUp.h"
 
 namespace qv::testing {
 
@@ -37,11 +36,7 @@ class VirtualHostFixture : public ::testing::Test {
     for (forms::Timer* t : {&m.Timer55ms, &m.Timer475ms, &m.Timer1000ms, &m.TTimeout, &m.RTTimeout})
       time.Add(*t);
     time.AddPeer([this](std::int64_t nowMs) { backend.AdvanceTo(nowMs); });
-    // The logger port wakes the host as its input arrives, as the window's
-    // event loop does; the line's own events move the clock there.
-    time.AddWaker({[this] { return LoggerPortDueMs(); }, [this] {
-                     if (backend.LoggerInputWaiting()) host.LoggerInputWaiting();
-                   }});
+    WakeOnLoggerInput(time, backend, host);
   }
 
   // A logger with `options` on COM 1 from now on.
@@ -79,14 +74,6 @@ class VirtualHostFixture : public ::testing::Test {
   }
   void RunFor(std::int64_t ms) { time.RunFor(ms); }
   SimSnapshot Logger() const { return backend.Snapshot(); }
-
-  std::optional<std::int64_t> LoggerPortDueMs() const {
-    if (!host.LoggerInputWatched()) return std::nullopt;
-    if (backend.LoggerInputWaiting()) return time.NowMs();
-    const std::optional<std::int64_t> next = backend.NextLineEventMs();
-    if (!next) return std::nullopt;
-    return std::max(*next, time.NowMs() + 1);
-  }
 
   DaylightSavingZone zone;
   FakeClock clock{kWinterNoon};
