@@ -1,5 +1,7 @@
 #include "app/HostProgram.h"
 
+#include <algorithm>
+
 #include "common/Format.h"
 #include "common/LoggerTime.h"
 #include "factory/FactoryTabs.h"
@@ -161,6 +163,9 @@ HostProgram::HostProgram(Clock& clock, Prompter& prompter, SerialBackend& backen
   main_.Timer1000ms.OnTimer = timerWork(&HostProgram::Timer1000msTimer);
   main_.TTimeout.OnTimer = timerWork(&HostProgram::TTimeoutTimer);
   main_.RTTimeout.OnTimer = timerWork(&HostProgram::RTTimeoutTimer);
+  ports_.SetHandleListener([this](int slot) {
+    if (slot == kLoggerSlot) InputWatchChanged();
+  });
   WireMenu();
   WireButtons();
 }
@@ -289,6 +294,7 @@ void HostProgram::FirstTick() {
   // An index the list does not have chooses no port either.
   if (link_.hostPortForm.HostPortCB.ItemIndex() <= 0) link_.ConfigureHostPortFromClick();
   busy_ = false;
+  InputWatchChanged();
 }
 
 StatusArrivals HostProgram::StatusArrivalsSoFar() const {
@@ -335,7 +341,7 @@ void HostProgram::Timer55msTimer() {
   pcClock_.ReadPcClock();  // the PC time text
   link_.ShowTickLines();
   link_.ReopenLostPorts();
-  if (!stream_.RawDisplayPending()) link_.PumpCycleDone(pump_.PumpReceive());
+  PumpTick();
   // Also a chunk the pump has just put in the raw display holds the PC Logger back.
   if (!stream_.RawDisplayPending())
     pcInput_.PcLoggerTick(pcLogger_.tab.CBRecordPCTime.Checked(), pcLogger_.PcLoggerIntervalMs(),
@@ -344,6 +350,42 @@ void HostProgram::Timer55msTimer() {
   stream_.FastTickEnd();  // the pending raw display chunk into the memo
   plots_.VisitWaitingRecords();
   busy_ = false;
+  InputWatchChanged();
+}
+
+// The tick's pump cycle, unless the raw display holds an unshown chunk. The
+// link timers count fast ticks: input that wake-ups read since the last tick
+// is this tick's input, as it would have been without them.
+void HostProgram::PumpTick() {
+  PumpResult result = wakeUpResult_;
+  bool pumped = wokeSinceTick_;
+  wakeUpResult_ = PumpResult::Nothing;
+  wokeSinceTick_ = false;
+  if (!stream_.RawDisplayPending()) {
+    result = std::max(result, pump_.PumpReceive());
+    pumped = true;
+  }
+  if (pumped) link_.PumpCycleDone(result);
+}
+
+bool HostProgram::LoggerInputWatched() const {
+  return !firstTick_ && !busy_ && pump_.ReadsLoggerPort() && !stream_.RawDisplayPending() &&
+         ports_.IsPortSlotOpen(kLoggerSlot) && !ports_.IsDeviceAway(kLoggerSlot);
+}
+
+void HostProgram::LoggerInputWaiting() {
+  Prompter::TimerWork work(prompter_);
+  if (LoggerInputWatched()) {
+    busy_ = true;
+    wakeUpResult_ = std::max(wakeUpResult_, pump_.PumpReceive());
+    wokeSinceTick_ = true;
+    busy_ = false;
+  }
+  InputWatchChanged();
+}
+
+void HostProgram::InputWatchChanged() {
+  if (onInputWatchChange) onInputWatchChange();
 }
 
 void HostProgram::Timer475msTimer() {

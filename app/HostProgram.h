@@ -31,6 +31,7 @@
 #include "pclogger/PcLoggerPortSetup.h"
 #include "platform/SerialBackend.h"
 #include "plot/Plotting.h"
+#include "protocol/PumpResult.h"
 #include "setup/DisplayModes.h"
 #include "setup/LoggerSetup.h"
 #include "status/LoggerOperations.h"
@@ -68,6 +69,23 @@ class HostProgram {
   void Timer1000msTimer();
   void TTimeoutTimer();
   void RTTimeoutTimer() { link_.RTTimeoutTimer(); }
+
+  // The logger port has input waiting between fast ticks (the window's event
+  // loop or a test's virtual line says so): a pump cycle runs at once if a
+  // tick's could, so an upload block is acknowledged as soon as it is in.
+  // Timer work like the ticks, and no tick: it counts in no "Loops", and the
+  // link timers take what it read as input of the next tick.
+  void LoggerInputWaiting();
+  // Whether LoggerInputWaiting would pump now: after the start-up tick,
+  // outside a tick (also one held in a box), with nothing unshown in the raw
+  // display and the logger port, present, as the pump's source. Watchers stop
+  // listening while it is false, or they would be woken for nothing again and again.
+  bool LoggerInputWatched() const;
+  // The logger port's descriptor to watch for input; -1 when there is none.
+  int LoggerInputDescriptor() const { return ports_.InputDescriptor(kLoggerSlot); }
+  // Runs whenever the two above may have changed: at the end of every fast
+  // tick and wake-up, and when the logger port's device comes or goes.
+  std::function<void()> onInputWatchChange;
 
   void StartUp();
   void UpdatePcClock();
@@ -122,6 +140,8 @@ class HostProgram {
   void ResetPortTables();
   void ShowFirstPage();
   void ShowRawLoggerData();
+  void PumpTick();
+  void InputWatchChanged();
 
   Clock& clock_;
   Prompter& prompter_;
@@ -167,6 +187,9 @@ class HostProgram {
   bool busy_ = false;    // guards against a tick inside a box of an earlier one
   int tickCount_ = 0;    // fast ticks since the last one-second report
   int skippedTicks_ = 0;
+  // What wake-ups between ticks read, for the next tick's link timers.
+  PumpResult wakeUpResult_ = PumpResult::Nothing;
+  bool wokeSinceTick_ = false;
 
   std::int64_t lastClockSecond_ = -1;
   ClockReading lastReading_;

@@ -1,6 +1,6 @@
 // How long a minute of the link takes in virtual time: the headless host and
 // a simulated logger on one fake clock, all five timers firing, the line at
-// its pace. The ratio to a real minute is what makes long end-to-end tests cheap.
+// its pace and its input waking the host between them. The ratio to a real minute is what makes long end-to-end tests cheap.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimSerialBackend.h"
 #include "tests/support/VirtualTime.h"
+#include "tests/support/VirtualWakeUp.h"
 
 namespace qv {
 namespace {
@@ -22,6 +23,7 @@ struct VirtualLink {
     for (forms::Timer* t : {&m.Timer55ms, &m.Timer475ms, &m.Timer1000ms, &m.TTimeout, &m.RTTimeout})
       time.Add(*t);
     time.AddPeer([this](std::int64_t nowMs) { backend.AdvanceTo(nowMs); });
+    testing::WakeOnLoggerInput(time, backend, host);
     backend.Connect(options);
     time.RunFor(25);
     host.Link().hostPortForm.HostPortCB.UserSelect(1);

@@ -39,6 +39,8 @@ class ReceivePump {
   // that holds the source's largest packet; nullptr goes back to the logger
   // port and its limits.
   void SetSource(ByteSource* source);
+  // False while another source stands in for the logger port.
+  bool ReadsLoggerPort() const { return source_ == &loggerPort_; }
 
   const PumpCounters& Counters() const { return counters_; }
   // The one-second tick reads the largest payload of its second and clears it.

@@ -54,6 +54,7 @@ void SerialPortService::OpenPortSlot(int slot, int comNumber) {
   s.handle = h;
   s.openCom = comNumber;
   s.away = false;
+  HandleChanged(s);
 }
 
 void SerialPortService::ClosePortSlot(int slot) {
@@ -65,7 +66,9 @@ void SerialPortService::ClosePortSlot(int slot) {
   s.handle = SerialBackend::kInvalidHandle;
   s.openCom = 0;
   s.away = false;
-  if (!away && !backend_.Close(h)) prompter_.ShowNotice("Comm Error", "Could Not Close Comm  Port");
+  const bool closed = away || backend_.Close(h);
+  HandleChanged(s);
+  if (!closed) prompter_.ShowNotice("Comm Error", "Could Not Close Comm  Port");
 }
 
 bool SerialPortService::IsPortSlotOpen(int slot) const {
@@ -82,6 +85,11 @@ void SerialPortService::DeviceWentAway(Slot& s) {
   backend_.Close(s.handle);
   s.handle = SerialBackend::kInvalidHandle;
   s.away = true;
+  HandleChanged(s);
+}
+
+void SerialPortService::HandleChanged(const Slot& s) {
+  if (handleListener_) handleListener_(static_cast<int>(&s - slots_.data()));
 }
 
 bool SerialPortService::ReopenLostSlot(int slot) {
@@ -91,6 +99,7 @@ bool SerialPortService::ReopenLostSlot(int slot) {
   if (h == SerialBackend::kInvalidHandle) return false;
   s.handle = h;
   s.away = false;
+  HandleChanged(s);
   return true;
 }
 
@@ -149,6 +158,10 @@ int SerialPortService::SelectSettingFromList(int slot, int listIndex) {
 
 void SerialPortService::ResetPortSlots() {
   for (Slot& s : slots_) s = Slot{};
+}
+
+int SerialPortService::InputDescriptor(int slot) const {
+  return Usable(slot) ? backend_.InputDescriptor(slots_[slot].handle) : -1;
 }
 
 int SerialPortService::OpenComNumber(int slot) const {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "common/Prompter.h"
 #include "platform/SerialBackend.h"
@@ -62,6 +64,13 @@ class SerialPortService {
   // All slots closed with setting code 6; handles are not closed (start-up only).
   void ResetPortSlots();
 
+  // A descriptor that polls readable while the slot's device has input
+  // waiting; -1 while the slot has no device or the backend offers none.
+  int InputDescriptor(int slot) const;
+  // Told the slot each time a slot's device handle comes or goes (open,
+  // close, reopen, a device gone away), before any box about it.
+  void SetHandleListener(std::function<void(int slot)> listener) { handleListener_ = std::move(listener); }
+
   int OpenComNumber(int slot) const;
   int SettingCode(int slot) const;
   // The device behind a COM number, for the port lists.
@@ -77,10 +86,12 @@ class SerialPortService {
   bool Valid(int slot) const { return slot >= 0 && slot < kPortSlots; }
   bool Usable(int slot) const { return IsPortSlotOpen(slot) && !slots_[slot].away; }
   void DeviceWentAway(Slot& s);
+  void HandleChanged(const Slot& s);
 
   SerialBackend& backend_;
   Prompter& prompter_;
   std::array<Slot, kPortSlots> slots_{};
+  std::function<void(int)> handleListener_;
 };
 
 }  // namespace qv

@@ -39,6 +39,8 @@ class PosixSerialBackend : public SerialBackend {
   long Read(Handle h, std::uint8_t* buffer, std::size_t max) override;
   long Write(Handle h, const std::uint8_t* bytes, std::size_t count) override;
   std::string DeviceName(int comNumber) const override { return table_.Path(comNumber); }
+  // The device's own descriptor.
+  int InputDescriptor(Handle h) const override { return baudOf_.count(h) != 0 ? h : -1; }
 
   ComPortTable& Table() { return table_; }
 

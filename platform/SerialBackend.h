@@ -32,6 +32,13 @@ class SerialBackend {
   virtual long Write(Handle h, const std::uint8_t* bytes, std::size_t count) = 0;
   // The device behind "COM n", for showing next to the COM items; empty when none.
   virtual std::string DeviceName(int comNumber) const = 0;
+  // A descriptor that polls readable while input waits on `h`, so an event
+  // loop can wake the program as bytes arrive; -1 where the backend has none
+  // (the program then finds its input at its next tick).
+  virtual int InputDescriptor(Handle h) const {
+    (void)h;
+    return -1;
+  }
 };
 
 }  // namespace qv

@@ -32,7 +32,7 @@ bool LoggerEnd::LinesMatch(const LineSetting& host, const LineSetting& own) cons
   return framingVisible_ ? SameLine(host, own) : host.baud == own.baud;
 }
 
-void LoggerEnd::Step(std::int64_t nowMs, const LineSetting& host,
+void LoggerEnd::Step(std::int64_t nowUs, const LineSetting& host,
                      std::span<const std::uint8_t> fromHost) {
   if (!SameLine(host, hostLine_)) {
     hostLine_ = host;
@@ -42,14 +42,35 @@ void LoggerEnd::Step(std::int64_t nowMs, const LineSetting& host,
             : Format("host line %s, logger at %s: garbled both ways", LineText(host).c_str(),
                      LineText(own).c_str()));
   }
-  logger_.Tick(nowMs);
   if (!fromHost.empty()) {
     counts_.bytesReceived += fromHost.size();
-    if (LinesMatch(host, logger_.Line()))
-      logger_.Receive(fromHost.data(), fromHost.size());
-    else
+    if (LinesMatch(host, logger_.Line())) {
+      // Bytes written while earlier ones are still crossing follow them.
+      const std::int64_t start = std::max(nowUs, inboundFreeUs_);
+      inboundFreeUs_ = start + LinePacer::LineTimeUs(fromHost.size(), logger_.Line().baud);
+      inbound_.push_back(Inbound{inboundFreeUs_, {fromHost.begin(), fromHost.end()}});
+    } else {
       counts_.bytesIgnored += fromHost.size();
+    }
   }
+  HearHost(nowUs);
+  logger_.Tick(nowUs / 1000);
+  TakeOutput(nowUs);
+}
+
+// The logger answers each thing the host sent at the moment it was heard, so
+// a late step does not delay the answer.
+void LoggerEnd::HearHost(std::int64_t nowUs) {
+  while (!inbound_.empty() && inbound_.front().dueUs <= nowUs) {
+    const Inbound in = std::move(inbound_.front());
+    inbound_.pop_front();
+    logger_.Tick(in.dueUs / 1000);
+    logger_.Receive(in.bytes.data(), in.bytes.size());
+    TakeOutput(in.dueUs);
+  }
+}
+
+void LoggerEnd::TakeOutput(std::int64_t nowUs) {
   for (OutgoingPacket& packet : logger_.TakeOutput()) {
     ++counts_.packetsSent;
     const PacketType type =
@@ -62,11 +83,22 @@ void LoggerEnd::Step(std::int64_t nowMs, const LineSetting& host,
     }
     intact = intact && type == PacketType::Data &&
              ChecksumValid(packet.bytes.data(), packet.bytes.size());
-    Queue(QueuedPacket{std::move(packet.bytes), packet.line, 0, intact, false}, type, nowMs);
+    Queue(QueuedPacket{std::move(packet.bytes), packet.line, 0, intact, false}, type, nowUs);
   }
 }
 
-void LoggerEnd::Queue(QueuedPacket packet, PacketType type, std::int64_t nowMs) {
+std::optional<std::int64_t> LoggerEnd::NextEventUs() const {
+  std::optional<std::int64_t> next;
+  if (!inbound_.empty()) next = inbound_.front().dueUs;
+  if (!queue_.empty()) {
+    const QueuedPacket& q = queue_.front();
+    const std::int64_t due = pacer_.DueUs(q.bytes.size() - q.written, logger_.Line().baud);
+    next = next ? std::min(*next, due) : due;
+  }
+  return next;
+}
+
+void LoggerEnd::Queue(QueuedPacket packet, PacketType type, std::int64_t nowUs) {
   // Data and status that find the logger's output buffer full are lost, as
   // when a chain produces more than its line carries; replies wait their turn.
   // Room for a status record is kept, so data alone cannot crowd status out;
@@ -82,7 +114,7 @@ void LoggerEnd::Queue(QueuedPacket packet, PacketType type, std::int64_t nowMs) 
     return;
   }
   if (queuedBytes_ + size > kPendingLimit) return;
-  if (queue_.empty()) pacer_.Restart(nowMs);
+  if (queue_.empty()) pacer_.RestartUs(nowUs);
   packet.reply = !periodic;
   queuedBytes_ += size;
   if (packet.reply) replyBytes_ += size;
@@ -91,8 +123,8 @@ void LoggerEnd::Queue(QueuedPacket packet, PacketType type, std::int64_t nowMs) 
 
 // Whether the host reads a byte as sent is decided as it crosses the line:
 // at the host's setting of that moment.
-void LoggerEnd::Deliver(std::int64_t nowMs, const HostSink& toHost) {
-  std::size_t allowance = pacer_.Allowance(nowMs, logger_.Line().baud);
+void LoggerEnd::Deliver(std::int64_t nowUs, const HostSink& toHost) {
+  std::size_t allowance = pacer_.AllowanceUs(nowUs, logger_.Line().baud);
   std::size_t done = 0;
   std::vector<std::uint8_t> noise;
   while (!queue_.empty() && allowance > 0) {

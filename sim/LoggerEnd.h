@@ -1,7 +1,9 @@
 // The simulated logger at its end of a serial line, with no device under it:
 // the logger, the garbling a wrong line setting makes of both directions, the
 // line's faults, the logger's output queue and the line's pace (a tenth of
-// the baud in bytes a second). Stepped with a time and the host's bytes; what
+// the baud in bytes a second), both ways: the host's bytes are heard once they
+// have crossed the line. Stepped with a time (in microseconds, so that a
+// packet is due when its last byte has crossed) and the host's bytes; what
 // the line has carried by then goes to whatever stands at the host's end, a
 // pseudo-terminal (Simulator) or a test's serial backend. Not thread-safe.
 #pragma once
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -74,11 +77,18 @@ class LoggerEnd {
   // Both ends read each other's bytes only at the same line, as far as it shows.
   bool LinesMatch(const LineSetting& host, const LineSetting& own) const;
 
-  // Moves the logger on to `nowMs` (a steady count) with the host's line at
-  // `hostLine`; the host's bytes reach the logger only when the lines match.
-  void Step(std::int64_t nowMs, const LineSetting& hostLine, std::span<const std::uint8_t> fromHost);
-  // Hands the host's end what the line has had time for by `nowMs`.
-  void Deliver(std::int64_t nowMs, const HostSink& toHost);
+  // Moves the logger on to `nowUs` (a steady count) with the host's line at
+  // `hostLine`; `fromHost` enters the line at `nowUs` and reaches the logger
+  // once it has crossed, and only when the lines match.
+  void Step(std::int64_t nowUs, const LineSetting& hostLine,
+            std::span<const std::uint8_t> fromHost = {});
+  // Hands the host's end what the line has had time for by `nowUs`.
+  void Deliver(std::int64_t nowUs, const HostSink& toHost);
+  // When the line next does something by itself: the host's bytes heard by
+  // the logger, or the packet on its way to the host complete (or as much of
+  // it as the line's pace allows at once). None while both ways are idle;
+  // the logger's own schedule (status, samples) is not told here.
+  std::optional<std::int64_t> NextEventUs() const;
   // Power off and on (see SimLogger::PowerCycle).
   void PowerCycle() { logger_.PowerCycle(); }
 
@@ -98,7 +108,15 @@ class LoggerEnd {
     bool reply = false;    // an answer to the host, neither data nor status
   };
 
-  void Queue(QueuedPacket packet, PacketType type, std::int64_t nowMs);
+  // Bytes of the host's still crossing the line, heard at `dueUs`.
+  struct Inbound {
+    std::int64_t dueUs;
+    std::vector<std::uint8_t> bytes;
+  };
+
+  void HearHost(std::int64_t nowUs);
+  void TakeOutput(std::int64_t nowUs);
+  void Queue(QueuedPacket packet, PacketType type, std::int64_t nowUs);
   void Log(const std::string& line) const;
 
   SimOptions options_;
@@ -112,6 +130,8 @@ class LoggerEnd {
   std::size_t queuedBytes_ = 0;
   std::size_t replyBytes_ = 0;  // of those, replies
   LinePacer pacer_;
+  std::deque<Inbound> inbound_;
+  std::int64_t inboundFreeUs_ = 0;  // when the line from the host has carried all it was given
   SentPacketLog sent_;
   SimSnapshot counts_;
 };

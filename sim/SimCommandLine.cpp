@@ -288,8 +288,9 @@ std::string SimUsage() {
       "  --version                  the simulator's version\n"
       "\n"
       "Output goes out at the line's pace, a tenth of the baud in bytes a second; data\n"
-      "packets the line cannot keep up with are lost. A sampling run is kept in the\n"
-      "flash as a run file; Get Directory lists the runs, Upload serves their files.\n"
+      "packets the line cannot keep up with are lost. What the host sends is heard\n"
+      "once it has crossed the line and answered at once. A sampling run is kept in\n"
+      "the flash as a run file; Get Directory lists the runs, Upload serves their files.\n"
       "SIGHUP power-cycles the logger; SIGINT or SIGTERM ends the simulator.\n";
 }
 

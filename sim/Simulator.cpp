@@ -2,7 +2,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace qv {
@@ -39,17 +41,22 @@ std::string Simulator::LinkPath() const {
   return pty_.LinkPath();
 }
 
+// Wakes when the host writes and when the line is next due to do something
+// (the host's bytes heard, a packet's last byte out), so the logger answers
+// as soon as a real one would and its packets end when the line says; in
+// between it passes on what the line has carried every kPollMs.
 void Simulator::Run() {
   using SteadyClock = std::chrono::steady_clock;
   const SteadyClock::time_point start = SteadyClock::now();
-  auto elapsedMs = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+  auto elapsedUs = [&] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - start).count();
   };
   std::vector<std::uint8_t> input;
   std::uint8_t buffer[4096];
   while (!stop_.load()) {
     pollfd p{pty_.MasterFd(), POLLIN, 0};
-    const int ready = poll(&p, 1, kPollMs);
+    const timespec wait = WaitUntilNextEvent(elapsedUs());
+    const int ready = ppoll(&p, 1, &wait, nullptr);
     input.clear();
     if (ready > 0 && (p.revents & POLLIN)) {
       long n;
@@ -59,25 +66,38 @@ void Simulator::Run() {
       // A hang-up or an error would wake poll at once and spin the loop.
       std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
-    const std::int64_t now = elapsedMs();
+    const std::int64_t now = elapsedUs();
     Step(now, input);
     Flush(now);
-    DropStaleOutput(now);
+    DropStaleOutput(now / 1000);
   }
-  Flush(elapsedMs());
+  Flush(elapsedUs());
 }
 
-void Simulator::Step(std::int64_t nowMs, const std::vector<std::uint8_t>& input) {
+timespec Simulator::WaitUntilNextEvent(std::int64_t nowUs) const {
+  std::int64_t waitUs = kPollMs * 1000;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A device no one drains takes nothing more until it is read.
+    const auto next = end_.NextEventUs();
+    if (next && !hostEndFull_) waitUs = std::clamp<std::int64_t>(*next - nowUs, 0, waitUs);
+  }
+  return timespec{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000 * 1000)};
+}
+
+void Simulator::Step(std::int64_t nowUs, const std::vector<std::uint8_t>& input) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (powerCycle_.exchange(false)) end_.PowerCycle();
-  end_.Step(nowMs, pty_.HostLine(), input);
+  end_.Step(nowUs, pty_.HostLine(), input);
 }
 
-void Simulator::Flush(std::int64_t nowMs) {
+void Simulator::Flush(std::int64_t nowUs) {
   std::lock_guard<std::mutex> lock(mutex_);
-  end_.Deliver(nowMs, [this](const std::uint8_t* bytes, std::size_t count) {
+  hostEndFull_ = false;
+  end_.Deliver(nowUs, [this](const std::uint8_t* bytes, std::size_t count) {
     const long n = pty_.Write(bytes, count);
     if (n > 0) writtenSinceCheck_ += static_cast<std::uint64_t>(n);
+    if (n < static_cast<long>(count)) hostEndFull_ = true;
     return n;
   });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <ctime>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,7 +22,8 @@ class Simulator {
  public:
   using LogSink = std::function<void(const std::string&)>;
 
-  // Polling interval of the loop; also the latency of Stop.
+  // The longest the loop sleeps: what the line has carried goes out at least
+  // this often, and Stop takes effect within it.
   static constexpr int kPollMs = 10;
 
   Simulator(const SimOptions& options, Clock& clock, LogSink log = {});
@@ -47,8 +49,9 @@ class Simulator {
   std::vector<StoredRun> Runs() const;
 
  private:
-  void Step(std::int64_t nowMs, const std::vector<std::uint8_t>& input);
-  void Flush(std::int64_t nowMs);
+  timespec WaitUntilNextEvent(std::int64_t nowUs) const;
+  void Step(std::int64_t nowUs, const std::vector<std::uint8_t>& input);
+  void Flush(std::int64_t nowUs);
   void DropStaleOutput(std::int64_t nowMs);
 
   SimOptions options_;
@@ -59,6 +62,7 @@ class Simulator {
 
   std::atomic<bool> stop_{false};
   std::atomic<bool> powerCycle_{false};
+  bool hostEndFull_ = false;  // the last pass left bytes the device would not take
   std::int64_t staleCheckMs_ = 0;
   std::uint64_t writtenSinceCheck_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "app/HostProgram.h"
+#include "ui/InputWatcher.h"
 #include "ui/LeftColumn.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/pages/Pages.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(HostProgram& host) : host_(host) {
   // Timers last: the first tick finds every window in place.
   for (forms::Control* c : m.Controls())
     if (c->GetKind() == forms::Kind::Timer) binder_.Make(static_cast<forms::Timer&>(*c));
+  new InputWatcher(host, this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,7 +1,8 @@
 // The headless host program on the real POSIX serial backend, talking to a
 // simulated logger on a pseudo-terminal that runs on a thread of its own.
 // Timers are fired by the test in real time, the fast tick as often as the
-// program's own timer would.
+// program's own timer would; input on the logger port wakes the program in
+// between, as the window's event loop does.
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HostProgram.h"
+#include "tests/support/LoggerInputWait.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "platform/ComPortTable.h"
 #include "platform/PosixSerialBackend.h"
@@ -77,7 +79,7 @@ class EndToEndFixture : public ::testing::Test {
         nextRt += std::chrono::milliseconds(rtTimeoutEveryMs);
       }
       if (done && done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      WaitForLoggerInput(host, std::chrono::milliseconds(2));
     }
     return done ? done() : true;
   }

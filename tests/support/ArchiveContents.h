@@ -3,6 +3,8 @@
 // tests that check an archive against the line.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -116,12 +118,13 @@ class ArchiveRecordingTest : public Base {
     this->host.Stream().recordTab.BTStopRecord.UserClick();
   }
 
-  // Unique per test: ctest runs tests side by side.
+  // Unique per test and process: ctest runs tests side by side, and other
+  // checkouts on the machine run the same tests.
   const std::string archive = [] {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "_" + test->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
-    return ::testing::TempDir() + "qv_" + name + ".dat";
+    return ::testing::TempDir() + "qv_" + name + "_" + std::to_string(getpid()) + ".dat";
   }();
 };
 

@@ -97,11 +97,13 @@ void SimSerialBackend::AdvanceTo(std::int64_t nowMs) {
     });
   }
   if (!end_) return;
-  const std::int64_t loggerMs = nowMs_ - originMs_;
-  end_->Step(loggerMs, hostLine_, toLogger_);
+  // What the host wrote entered the line when it was written.
+  if (!toLogger_.empty()) end_->Step((writtenAtMs_ - originMs_) * 1000, hostLine_, toLogger_);
   toLogger_.clear();
+  const std::int64_t loggerUs = (nowMs_ - originMs_) * 1000;
+  end_->Step(loggerUs, hostLine_);
   // A line that reaches no open port keeps nothing, as a serial port does.
-  end_->Deliver(loggerMs, [this](const std::uint8_t* bytes, std::size_t count) -> long {
+  end_->Deliver(loggerUs, [this](const std::uint8_t* bytes, std::size_t count) -> long {
     if (live_ == kInvalidHandle) return static_cast<long>(count);
     const std::size_t room = kReceiveBuffer - std::min(kReceiveBuffer, toHost_.size());
     const std::size_t n = std::min(room, count);
@@ -170,8 +172,18 @@ long SimSerialBackend::Write(Handle h, const std::uint8_t* bytes, std::size_t co
   }
   if (h != live_ || h == kInvalidHandle) return -1;
   writtenTo_[com_].insert(writtenTo_[com_].end(), bytes, bytes + count);
+  if (toLogger_.empty()) writtenAtMs_ = nowMs_;
   toLogger_.insert(toLogger_.end(), bytes, bytes + count);
   return static_cast<long>(count);
+}
+
+std::optional<std::int64_t> SimSerialBackend::NextLineEventMs() const {
+  if (!end_) return std::nullopt;
+  std::optional<std::int64_t> us = end_->NextEventUs();
+  // What the host wrote since the last step enters the line at the next one.
+  if (!toLogger_.empty()) us = us ? std::min(*us, (writtenAtMs_ - originMs_) * 1000) : 0;
+  if (!us) return std::nullopt;
+  return originMs_ + (*us + 999) / 1000;
 }
 
 std::string SimSerialBackend::DeviceName(int comNumber) const {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ class SimSerialBackend : public SerialBackend {
   const std::vector<std::uint8_t>& WrittenTo(int comNumber) const;
   // Moves the logger and the line on to `nowMs` (virtual milliseconds).
   void AdvanceTo(std::int64_t nowMs);
+  // The first whole millisecond at which the logger's line next does
+  // something by itself (see LoggerEnd::NextEventUs); none while it is idle.
+  std::optional<std::int64_t> NextLineEventMs() const;
+  // Bytes from the logger wait in the host's open port, unread.
+  bool LoggerInputWaiting() const { return live_ != kInvalidHandle && !toHost_.empty(); }
 
   bool Connected() const { return end_ != nullptr; }
   // The logger's end of the line; only while Connected.
@@ -81,6 +87,7 @@ class SimSerialBackend : public SerialBackend {
   int openCalls_ = 0;
   LineSetting hostLine_;
   std::vector<std::uint8_t> toLogger_;  // written since the last step
+  std::int64_t writtenAtMs_ = 0;        // when the first of them was written
   std::deque<std::uint8_t> toHost_;     // carried by the line, not read yet
   std::int64_t originMs_ = 0;           // when the logger was connected
   std::int64_t nowMs_ = 0;

@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimSerialBackend.h"
 #include "tests/support/VirtualTime.h"
+#include "tests/support/VirtualWakeUp.h"
 
 namespace qv::testing {
 
@@ -35,6 +36,7 @@ class VirtualHostFixture : public ::testing::Test {
     for (forms::Timer* t : {&m.Timer55ms, &m.Timer475ms, &m.Timer1000ms, &m.TTimeout, &m.RTTimeout})
       time.Add(*t);
     time.AddPeer([this](std::int64_t nowMs) { backend.AdvanceTo(nowMs); });
+    WakeOnLoggerInput(time, backend, host);
   }
 
   // A logger with `options` on COM 1 from now on.

@@ -1,5 +1,9 @@
 #include "tests/support/VirtualTime.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 namespace qv::testing {
 
 VirtualTime::~VirtualTime() {
@@ -26,16 +30,53 @@ void VirtualTime::Rearm(Entry& e) {
   }
 }
 
-bool VirtualTime::Step(std::int64_t limitMs) {
+void VirtualTime::AddWaker(Waker waker) { wakers_.push_back(std::move(waker)); }
+
+VirtualTime::Entry* VirtualTime::NextTimer() {
   Entry* next = nullptr;
   for (auto& e : timers_)
     if (e->armed && (!next || e->dueMs < next->dueMs)) next = e.get();
-  if (!next || next->dueMs > limitMs) return false;
-  if (next->dueMs > nowMs_) {
-    clock_.AdvanceMs(next->dueMs - nowMs_);
-    nowMs_ = next->dueMs;
-    for (auto& peer : peers_) peer(nowMs_);
+  return next;
+}
+
+VirtualTime::Waker* VirtualTime::NextWaker(std::int64_t& dueMs) {
+  Waker* next = nullptr;
+  for (Waker& w : wakers_) {
+    const std::optional<std::int64_t> due = w.dueMs();
+    if (!due) continue;
+    const std::int64_t at = std::max(*due, nowMs_);
+    if (next && at >= dueMs) continue;
+    next = &w;
+    dueMs = at;
   }
+  return next;
+}
+
+void VirtualTime::MoveClockTo(std::int64_t ms) {
+  if (ms <= nowMs_) return;
+  clock_.AdvanceMs(ms - nowMs_);
+  nowMs_ = ms;
+  for (auto& peer : peers_) peer(nowMs_);
+}
+
+bool VirtualTime::Step(std::int64_t limitMs) {
+  Entry* next = NextTimer();
+  std::int64_t wakeMs = 0;
+  Waker* waker = NextWaker(wakeMs);
+  if (waker && wakeMs <= limitMs && (!next || wakeMs < next->dueMs)) {
+    MoveClockTo(wakeMs);
+    // A waker that stays due without the clock moving would never let it move.
+    if (wakeMs != lastWakeMs_) wakesAtOnce_ = 0;
+    lastWakeMs_ = wakeMs;
+    if (++wakesAtOnce_ > kMaxWakesAtOnce) {
+      std::fprintf(stderr, "VirtualTime: a waker stays due at %lld ms\n", static_cast<long long>(wakeMs));
+      std::abort();
+    }
+    waker->fire();
+    return true;
+  }
+  if (!next || next->dueMs > limitMs) return false;
+  MoveClockTo(next->dueMs);
   next->dueMs += next->timer->Interval();
   ++next->fired;
   next->timer->Fire();
@@ -46,11 +87,7 @@ void VirtualTime::RunFor(std::int64_t ms) {
   const std::int64_t end = nowMs_ + ms;
   while (Step(end)) {
   }
-  if (end > nowMs_) {
-    clock_.AdvanceMs(end - nowMs_);
-    nowMs_ = end;
-    for (auto& peer : peers_) peer(nowMs_);
-  }
+  MoveClockTo(end);
 }
 
 bool VirtualTime::RunUntil(const std::function<bool()>& done, std::int64_t maxMs) {

@@ -270,6 +270,64 @@ INSTANTIATE_TEST_SUITE_P(BoxOpenFor, UploadBoxTest, ::testing::Values(0, 30000),
                            return p.param == 0 ? std::string("AnsweredAtOnce") : std::string("ThirtySeconds");
                          });
 
+// Stop-and-wait at the line's limit: each block is acknowledged as soon as it
+// is in, so a file takes what its blocks and acknowledges take on the line,
+// with the status records the logger sends meanwhile (a block waiting for the
+// next 25-ms tick would cost about an eighth more at 115200).
+struct LineCase {
+  std::int32_t baud;
+  int settingItem;  // the host's line setting item
+  std::size_t largeRunBytes;  // 0: the largest of two ordinary runs
+};
+
+class UploadLineRateTest : public UploadTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(UploadLineRateTest, AFileTakesNoLongerThanItsBlocksAndAcknowledgesOnTheLine) {
+  SimOptions options;
+  options.runs = GetParam().largeRunBytes > 0 ? 0 : 2;
+  options.largeRunBytes = GetParam().largeRunBytes;
+  options.line.baud = GetParam().baud;
+  StartLogger(options);
+  StartHostOnCom1();
+  host.Link().hostPortForm.HostSetupCB.UserSelect(GetParam().settingItem);
+  ASSERT_TRUE(RunUntil([&] { return host.Logger().operationState == OperationState::Standby; }, 5000));
+  GetDirectory();
+  std::size_t pick = 0;
+  for (std::size_t i = 0; i < Runs().size(); ++i)
+    if (Runs()[i].bytes->size() > Runs()[pick].bytes->size()) pick = i;
+  const StoredRun& run = Runs()[pick];
+  Tab().LBProfiles.UserSetSelected(static_cast<int>(pick), true);
+  prompter.files.push_back(dir / Name(run));
+  Tab().BTUpload.UserClick();
+  ASSERT_TRUE(RunUntil([&] { return Upload().BytesReceived() > 0; }, 5000));
+  const std::int64_t first = time.NowMs();
+  const std::uint64_t statusesBefore = host.Records().statusArrivals;
+  ASSERT_TRUE(RunUntil([&] { return Logger().upload.filesServed == 1; }, 4 * 3600 * 1000));
+  const std::int64_t elapsed = time.NowMs() - first;
+  const std::uint64_t statuses = host.Records().statusArrivals - statusesBefore;
+
+  const std::size_t size = run.bytes->size();
+  ASSERT_GE(size, std::max<std::size_t>(GetParam().largeRunBytes, 64 * 1024));
+  // From the first block in: its acknowledge, then every further block, the
+  // end block included, and its acknowledge.
+  const std::size_t blocks = (size + kUploadBlockDataSize - 1) / kUploadBlockDataSize + 1;
+  const std::size_t lineBytes =
+      (blocks - 1) * (kUploadBlockPacketSize + kCommandFrameSize) + statuses * kStatusPacketSize;
+  const double lineMs = static_cast<double>(lineBytes) * 10000.0 / GetParam().baud;
+  std::cout << size << " bytes at " << GetParam().baud << " baud: " << elapsed << " ms, "
+            << lineMs << " ms on the line\n";
+  EXPECT_LE(static_cast<double>(elapsed), 1.05 * lineMs);
+  EXPECT_EQ(Logger().upload.blocksResent, 0u);
+  EXPECT_TRUE(ReadFile(dir / Name(run)) == *run.bytes);
+  EXPECT_EQ(Tab().UpLoadRun.Caption(), "Upload is Complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Baud, UploadLineRateTest,
+                         ::testing::Values(LineCase{115200, k115200, 1 << 20}, LineCase{9600, 6, 0}),
+                         [](const ::testing::TestParamInfo<LineCase>& p) {
+                           return "At" + std::to_string(p.param.baud);
+                         });
+
 TEST_F(UploadTest, EveryEndBlockLostEndsEachFileAndTheNextOneStillComes) {
   SimOptions options;
   options.runs = 3;
