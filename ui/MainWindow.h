@@ -18,6 +18,7 @@ class HostProgram;
 namespace qv::ui {
 
 class PlotWindow;
+class RunOverviewWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -33,6 +34,8 @@ class MainWindow : public QMainWindow {
   QWidget* Dialog(const std::string& formName) const;
   // The eight plot windows, made at start and shown when their plot opens.
   const std::vector<PlotWindow*>& PlotWindows() const { return plotWindows_; }
+  // Shown after each extraction.
+  RunOverviewWindow* RunOverview() const { return runOverview_; }
 
  signals:
   // The operator closed the window by other means than the exit command.
@@ -49,6 +52,7 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   std::vector<std::pair<std::string, QWidget*>> dialogs_;
   std::vector<PlotWindow*> plotWindows_;
+  RunOverviewWindow* runOverview_ = nullptr;
 };
 
 }  // namespace qv::ui

@@ -115,8 +115,11 @@ void RunFileExtractor::Extract(const Request& request) {
   if (in.ReadFailed())
     prompter_.ShowNotice(kExtractionError, Format("Unable to read %s after Byte %lld - Extraction Stopped",
                                                   path.c_str(), in.Position()));
+  const bool archive = outputs.IsOpen(kArchive);
   FinishFile(path);
   outputs_ = nullptr;
+  if (extracted_)
+    extracted_({path, archive ? (std::filesystem::path(folder) / OutputName(kArchive)).string() : std::string()});
 }
 
 void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -54,6 +55,17 @@ class RunFileExtractor : private BuiltPacketSink {
   // The name an output gets for the current run, e.g. "Port3.007".
   std::string OutputName(ExtractedFile slot) const { return ExtractedFileName(slot, currentRun_); }
 
+  // One run file extracted: its path, and the archive written from it (empty
+  // when it held no archive data).
+  struct Extracted {
+    std::string runPath;
+    std::string archivePath;
+  };
+  // Told after each extraction that read its run file.
+  void SetExtractedListener(std::function<void(const Extracted&)> listener) {
+    extracted_ = std::move(listener);
+  }
+
  private:
   // Records of one extraction that were not saved: the first of each kind
   // of damage is told when met, the rest counted and told at the end.
@@ -93,6 +105,7 @@ class RunFileExtractor : private BuiltPacketSink {
   bool raw_ = false;  // "QV Archive Plus Raw Files" for the extraction in progress
   bool busy_ = false;
   std::vector<Request> waiting_;
+  std::function<void(const Extracted&)> extracted_;
 };
 
 }  // namespace qv
