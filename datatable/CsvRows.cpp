@@ -72,6 +72,7 @@ CsvRows::Line& CsvRows::LineOf(std::uint8_t loggerId, int port) {
 void CsvRows::AddRecord(std::span<const std::uint8_t> record, std::int64_t pcTimeMs) {
   if (record.size() < static_cast<std::size_t>(kArchiveHeaderSize)) return;
   const DataPacketHeader h = DataPacketHeader::DecodeArchive(record.data());
+  pcTimeMs_ = pcTimeMs;
   const RowOrigin origin{pcTimeMs, h.timeStamp, h.loggerId, h.sequence};
   const std::size_t held = std::min<std::size_t>(h.payloadLength, record.size() - kArchiveHeaderSize);
   const std::uint8_t* payload = record.data() + kArchiveHeaderSize;
@@ -130,7 +131,9 @@ void CsvRows::Emit(const RowOrigin& origin, int port, std::string_view bytes) {
   text_.clear();
   AppendUtf8(bytes, text_);
   const bool note = origin.loggerId == PcLoggerId && port == kDataPorts && IsAnnotationLine(text_);
-  sink_.Row({origin, port, note ? RowKind::Note : RowKind::Text, text_});
+  CsvRow row{origin, port, note ? RowKind::Note : RowKind::Text, text_};
+  row.origin.pcTimeMs = pcTimeMs_;
+  sink_.Row(row);
 }
 
 void CsvRows::HexRow(const RowOrigin& origin, int port, const std::uint8_t* bytes, std::size_t count) {

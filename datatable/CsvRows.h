@@ -6,8 +6,9 @@
 //
 // A line ends at LF, CR LF or a lone CR, also when the CR and the LF come in
 // two records of the same logger and port; a line split across such records
-// is joined and takes the stamp of the record where it began; empty lines
-// give no row. A port's bytes in a record that hold a control byte other
+// is joined and takes the stamp and sequence of the record where it began,
+// and the PC time of the record that completed it (so the PC times of a live
+// CSV's rows follow one another in the file); empty lines give no row. A port's bytes in a record that hold a control byte other
 // than tab, CR and LF are not text: they go into one "hex" row, after any
 // unfinished line of that port. Text keeps every other byte: valid UTF-8 as
 // it is, any other byte above 0x7F read as Latin-1, all written as UTF-8.
@@ -31,7 +32,8 @@ inline constexpr std::int64_t kNoPcTime = INT64_MIN;
 
 enum class RowKind { Text, Hex, Note };
 
-// The record a row began in.
+// Where a row comes from: the record it began in, and the PC time of the one
+// that completed it.
 struct RowOrigin {
   std::int64_t pcTimeMs = kNoPcTime;  // the PC's UTC time at acceptance, ms since 1970
   std::uint32_t stamp = 0;
@@ -60,9 +62,10 @@ class CsvRows {
   explicit CsvRows(CsvRowSink& sink);
 
   // One archive record, header in archive order: its ports' bytes as far
-  // as the record holds them.
+  // as the record holds them; `pcTimeMs` when it was accepted.
   void AddRecord(std::span<const std::uint8_t> record, std::int64_t pcTimeMs = kNoPcTime);
-  // Ends every unfinished line, in order of logger ID and port: the file ends.
+  // Ends every unfinished line, in order of logger ID and port: the file
+  // ends, at the PC time of its last record.
   void Finish();
 
  private:
@@ -83,6 +86,7 @@ class CsvRows {
   std::vector<Line> lines_;
   std::array<std::int16_t, 256 * kDataPorts> index_;  // by logger ID and port; -1 none yet
   std::string text_;  // scratch: a row's text as UTF-8
+  std::int64_t pcTimeMs_ = kNoPcTime;  // of the record in hand
 };
 
 // Whether a PC Logger port 9 line is an annotation: the PC time text

@@ -615,7 +615,7 @@ void SimLogger::Preload() {
   std::int16_t last = 0;
   if (options_.runs > 0) {
     const auto endTime = static_cast<std::uint32_t>(LoggerTime());
-    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime)) {
+    for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime, options_.silentPort)) {
       last = run.runNumber;
       flash_.KeepRun(run.runNumber, std::move(run.bytes));
     }
@@ -623,7 +623,7 @@ void SimLogger::Preload() {
   if (options_.largeRunBytes > 0) {
     ++last;
     flash_.KeepRun(last, GenerateLargeRun(model_, StyleOfModel(model_), options_.largeRunBytes,
-                                          options_.seed));
+                                          options_.seed, options_.silentPort));
   }
   if (last > 0) runNumber_ = last;
 }

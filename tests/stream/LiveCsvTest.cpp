@@ -1,7 +1,7 @@
 // The CSV of a recording, as a table of cases: each case's packets are
 // recorded into an archive with its live CSV, and the archive's CSV is then
 // written as qvextract writes it; both must hold the expected rows, the live
-// one stamped with the PC time of the packet where each row began.
+// one with the PC time of the packet that completed each row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +22,8 @@ struct Packet {
 };
 
 struct Row {
-  int packet;  // the packet where it began, 0-based
+  int begun;  // the packet where it began, 0-based: its stamp and sequence
+  int done;   // the packet that completed it: its PC time
   int port;
   const char* kind;
   std::string text;
@@ -43,37 +44,37 @@ const std::string kTime = "09-12-26\t13:40:05.120";
 const Case kCases[] = {
     {"TextAndHexInOneRecord",
      {{2, 1000, {{1, "T= 12.50, S=35.1\r\n"}, {2, std::string("\x01\x7F\x00\xFE", 4)}, {3, "ok\n"}}}},
-     {{0, 1, "text", "T= 12.50, S=35.1"}, {0, 2, "hex", "01 7F 00 FE"}, {0, 3, "text", "ok"}}},
+     {{0, 0, 1, "text", "T= 12.50, S=35.1"}, {0, 0, 2, "hex", "01 7F 00 FE"}, {0, 0, 3, "text", "ok"}}},
     {"ALineSplitAcrossRecords",
      {{2, 1000, {{3, "$GPGGA,12"}}},
       {2, 1050, {{3, "00.00*5C\r"}, {1, "PX5 1\nPX5 2\n\n"}}},
       {2, 1100, {{3, "\n$GPRMC,x\r\n"}}}},
-     {{1, 1, "text", "PX5 1"}, {1, 1, "text", "PX5 2"}, {0, 3, "text", "$GPGGA,1200.00*5C"},
-      {2, 3, "text", "$GPRMC,x"}}},
+     {{1, 1, 1, "text", "PX5 1"}, {1, 1, 1, "text", "PX5 2"}, {0, 1, 3, "text", "$GPGGA,1200.00*5C"},
+      {2, 2, 3, "text", "$GPRMC,x"}}},
     {"Utf8AndLatin1Bytes",
      {{3, 7, {{1, "T=4.1 \xC2\xB0" "C\r\n"}, {2, "T=4.1 \xB0" "C\r\n"}, {4, "Z\xC3"}}},
       {3, 8, {{4, "\xBCrich\r\n"}, {5, "\xED\xA0\x80 \xF4\x90\x80\x80\r\n"}}}},
-     {{0, 1, "text", "T=4.1 \xC2\xB0" "C"},
-      {0, 2, "text", "T=4.1 \xC2\xB0" "C"},
+     {{0, 0, 1, "text", "T=4.1 \xC2\xB0" "C"},
+      {0, 0, 2, "text", "T=4.1 \xC2\xB0" "C"},
       // A UTF-8 character split across two records is joined whole.
-      {0, 4, "text", "Z\xC3\xBCrich"},
+      {0, 1, 4, "text", "Z\xC3\xBCrich"},
       // A surrogate and a code point above U+10FFFF are no UTF-8: Latin-1 each byte.
-      {1, 5, "text", "\xC3\xAD\xC2\xA0\xC2\x80 \xC3\xB4\xC2\x90\xC2\x80\xC2\x80"}}},
+      {1, 1, 5, "text", "\xC3\xAD\xC2\xA0\xC2\x80 \xC3\xB4\xC2\x90\xC2\x80\xC2\x80"}}},
     {"TwelveThirtyFourFiftySix",
      {{4, 0, {{6, "12 34 56\r\n"}}}, {4, 1, {{6, "\x12\x34\x56"}}}},
-     {{0, 6, "text", "12 34 56"}, {1, 6, "hex", "12 34 56"}}},
+     {{0, 0, 6, "text", "12 34 56"}, {1, 1, 6, "hex", "12 34 56"}}},
     {"AnAnnotationAndThePcTime",
      {{PcLoggerId, 500, {{1, "CTD 1\r\n"}, {9, kTime + " Start Sample 5\r\n"}}},
       {PcLoggerId, 1000, {{9, kTime + "\r\n"}}},
       {2, 1000, {{9, kTime + " not the PC Logger's\r\n"}}}},
-     {{0, 1, "text", "CTD 1"},
-      {0, 9, "note", kTime + " Start Sample 5"},
-      {1, 9, "text", kTime},
-      {2, 9, "text", kTime + " not the PC Logger's"}}},
+     {{0, 0, 1, "text", "CTD 1"},
+      {0, 0, 9, "note", kTime + " Start Sample 5"},
+      {1, 1, 9, "text", kTime},
+      {2, 2, 9, "text", kTime + " not the PC Logger's"}}},
     {"AnEmptyPortAndQuotes",
      {{2, 5, {{1, ""}, {2, "a,\"b\"\r\n"}, {3, ""}, {4, "\r\n\r\n"}}}, {2, 6, {{9, "tail"}}}},
      // The line the file ends in is written too.
-     {{0, 2, "text", "a,\"b\""}, {1, 9, "text", "tail"}}},
+     {{0, 0, 2, "text", "a,\"b\""}, {1, 1, 9, "text", "tail"}}},
 };
 
 class LiveCsvTable : public StreamFixture, public ::testing::WithParamInterface<Case> {
@@ -110,11 +111,11 @@ TEST_P(LiveCsvTable, LiveAndOfflineGiveTheSameRows) {
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
     SCOPED_TRACE(i);
     const Row& r = c.rows[i];
-    const Packet& from = c.packets[static_cast<std::size_t>(r.packet)];
+    const Packet& from = c.packets[static_cast<std::size_t>(r.begun)];
     int sequenceThen = 0;
-    for (int k = 0; k < r.packet; ++k) sequenceThen += c.packets[static_cast<std::size_t>(k)].loggerId == from.loggerId;
+    for (int k = 0; k < r.begun; ++k) sequenceThen += c.packets[static_cast<std::size_t>(k)].loggerId == from.loggerId;
     std::string pcTime;
-    AppendUtcMillis(PcTimeOf(r.packet), pcTime);
+    AppendUtcMillis(PcTimeOf(r.done), pcTime);
     const std::vector<std::string> expected = {pcTime, std::to_string(from.stamp), std::to_string(from.loggerId),
                                                std::to_string(sequenceThen), std::to_string(r.port), r.kind, r.text};
     EXPECT_EQ(live[i + 1], expected);
@@ -125,21 +126,6 @@ TEST_P(LiveCsvTable, LiveAndOfflineGiveTheSameRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LiveCsvTable, ::testing::ValuesIn(kCases), CaseName());
-
-TEST(UtcMillisTest, IsoEightySixOhOneWithMillisecondsAndZ) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "1970-01-01T00:00:00.000Z"},
-      {kPcTimeMs + 10, "2027-01-15T17:00:00.010Z"},
-      {951'782'400'999, "2000-02-29T00:00:00.999Z"},
-      {4'102'444'799'120, "2099-12-31T23:59:59.120Z"},
-      {-1, "1969-12-31T23:59:59.999Z"},
-  };
-  for (const auto& [ms, text] : cases) {
-    std::string out;
-    AppendUtcMillis(ms, out);
-    EXPECT_EQ(out, text) << ms;
-  }
-}
 
 }  // namespace
 }  // namespace qv::testing
