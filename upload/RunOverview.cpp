@@ -20,6 +20,10 @@ void RunOverview::ShowExtractedRun(const RunFileExtractor::Extracted& run) {
   std::string problem;
   if (const auto coverage = CoverageOfRun(run.runPath, run.archivePath, problem)) {
     ShowCoverage(*coverage);
+    // Else its instruments would look silent when only the choice left them out.
+    if (run.rawLeftOut)
+      form.MemoCoverage.AddLine("Raw records of the run were not extracted: \"QV Archive Plus Raw Files\" "
+                                "extracts them and what the archive builds from them.");
   } else {
     // Said here rather than in a box: the extraction itself went well.
     form.MemoCoverage.Clear();
