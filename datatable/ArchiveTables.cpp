@@ -27,7 +27,7 @@ class CsvFile : public CsvRowSink {
     if (buffer_.size() >= kWriteChunk) Put();
   }
   void Row(const CsvRow& row) override {
-    AppendCsvRow(row, buffer_);
+    writer_.Append(row, buffer_);
     if (buffer_.size() >= kWriteChunk) Put();
   }
   // False when anything could not be written.
@@ -46,6 +46,7 @@ class CsvFile : public CsvRowSink {
   }
   std::FILE* file_ = nullptr;
   std::string buffer_;
+  CsvRowWriter writer_;
   bool failed_ = false;
 };
 

@@ -8,7 +8,21 @@ namespace qv {
 
 namespace {
 
-bool IsControl(std::uint8_t b) { return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F; }
+// The bytes that make a port's bytes in a record no text: control bytes but tab, CR and LF.
+constexpr std::array<bool, 256> kControl = [] {
+  std::array<bool, 256> c{};
+  for (int b = 0; b < 0x20; ++b) c[static_cast<std::size_t>(b)] = b != '\t' && b != '\r' && b != '\n';
+  c[0x7F] = true;
+  return c;
+}();
+
+bool IsControl(std::uint8_t b) { return kControl[b]; }
+
+constexpr std::array<bool, 256> kLineEnd = [] {
+  std::array<bool, 256> e{};
+  e['\r'] = e['\n'] = true;
+  return e;
+}();
 
 // The length of the valid UTF-8 sequence at `s`, or 0.
 std::size_t Utf8Length(const std::uint8_t* s, std::size_t left) {
@@ -48,12 +62,7 @@ template <class T>
 void AppendNumber(T value, std::string& out) {
   char digits[24];
   const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, r.ptr);
-}
-
-void AppendTwo(int value, std::string& out) {
-  out += static_cast<char>('0' + value / 10);
-  out += static_cast<char>('0' + value % 10);
+  out.append(digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
 }  // namespace
@@ -97,9 +106,20 @@ void CsvRows::PortBytes(const RowOrigin& origin, int port, const std::uint8_t* b
   line.afterCr = false;
   while (i < count) {
     std::size_t end = i;
-    while (end < count && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    if (end > i) Append(line, origin, port, bytes + i, end - i);
-    if (end == count) break;
+    while (end < count && !kLineEnd[bytes[end]]) ++end;
+    if (end == count) {
+      Append(line, origin, port, bytes + i, end - i);
+      break;
+    }
+    if (line.bytes.empty()) {
+      // A whole line in this record, the usual case: no copy to join it.
+      if (end > i && end - i < kLongestLine)
+        Emit(origin, port, std::string_view(reinterpret_cast<const char*>(bytes) + i, end - i));
+      else if (end > i)
+        Append(line, origin, port, bytes + i, end - i);
+    } else if (end > i) {
+      Append(line, origin, port, bytes + i, end - i);
+    }
     EndLine(line, port);
     i = end + 1;
     if (bytes[end] == '\r') {
@@ -128,22 +148,25 @@ void CsvRows::EndLine(Line& line, int port) {
 }
 
 void CsvRows::Emit(const RowOrigin& origin, int port, std::string_view bytes) {
-  text_.clear();
-  AppendUtf8(bytes, text_);
-  const bool note = origin.loggerId == PcLoggerId && port == kDataPorts && IsAnnotationLine(text_);
-  CsvRow row{origin, port, note ? RowKind::Note : RowKind::Text, text_};
+  // Plain ASCII, the usual line, is its own UTF-8.
+  std::string_view text = bytes;
+  if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; })) {
+    text_.clear();
+    AppendUtf8(bytes, text_);
+    text = text_;
+  }
+  const bool note = origin.loggerId == PcLoggerId && port == kDataPorts && IsAnnotationLine(text);
+  CsvRow row{origin, port, note ? RowKind::Note : RowKind::Text, text};
   row.origin.pcTimeMs = pcTimeMs_;
   sink_.Row(row);
 }
 
 void CsvRows::HexRow(const RowOrigin& origin, int port, const std::uint8_t* bytes, std::size_t count) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  text_.clear();
-  text_.reserve(count * 3);
+  text_.assign(count * 3 - 1, ' ');
   for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text_ += ' ';
-    text_ += kDigits[bytes[i] >> 4];
-    text_ += kDigits[bytes[i] & 0x0F];
+    text_[3 * i] = kDigits[bytes[i] >> 4];
+    text_[3 * i + 1] = kDigits[bytes[i] & 0x0F];
   }
   sink_.Row({origin, port, RowKind::Hex, text_});
 }
@@ -189,15 +212,21 @@ void AppendUtf8(std::string_view bytes, std::string& out) {
 }
 
 void AppendCsvField(std::string_view text, std::string& out) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  static constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> q{};
+    q[','] = q['"'] = q['\r'] = q['\n'] = true;
+    return q;
+  }();
+  if (std::none_of(text.begin(), text.end(), [](char c) { return kQuoted[static_cast<std::uint8_t>(c)]; })) {
     out += text;
     return;
   }
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
+    out.append(text.data(), quote + 1);
+    out += '"';
   }
+  out += text;
   out += '"';
 }
 
@@ -219,23 +248,24 @@ void AppendUtcMillis(std::int64_t ms, std::string& out) {
   const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  if (year >= 0 && year < 1000) out.append(year < 10 ? "000" : year < 100 ? "00" : "0");
-  AppendNumber(year, out);
-  out += '-';
-  AppendTwo(month, out);
-  out += '-';
-  AppendTwo(day, out);
-  out += 'T';
+  if (year < 0 || year > 9999) {  // no four-digit year: as a number, whatever it is
+    AppendNumber(year, out);
+    out += '-';
+  }
   const int inDay = static_cast<int>(rest);
-  AppendTwo(inDay / 3'600'000, out);
-  out += ':';
-  AppendTwo(inDay / 60'000 % 60, out);
-  out += ':';
-  AppendTwo(inDay / 1000 % 60, out);
-  out += '.';
-  out += static_cast<char>('0' + inDay % 1000 / 100);
-  AppendTwo(inDay % 100, out);
-  out += 'Z';
+  // "YYYY-MM-DDTHH:MM:SS.mmmZ" into place, one append.
+  char t[] = "0000-00-00T00:00:00.000Z";
+  auto put = [&t](int at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) t[at + i] = static_cast<char>('0' + value % 10);
+  };
+  put(0, static_cast<int>(year >= 0 && year <= 9999 ? year : 0), 4);
+  put(5, month, 2);
+  put(8, day, 2);
+  put(11, inDay / 3'600'000, 2);
+  put(14, inDay / 60'000 % 60, 2);
+  put(17, inDay / 1000 % 60, 2);
+  put(20, inDay % 1000, 3);
+  out.append(year >= 0 && year <= 9999 ? t : t + 5, year >= 0 && year <= 9999 ? sizeof t - 1 : sizeof t - 6);
 }
 
 const char* RowKindName(RowKind kind) {
@@ -250,8 +280,26 @@ const char* RowKindName(RowKind kind) {
   return "text";
 }
 
-void AppendCsvRow(const CsvRow& row, std::string& out) {
-  if (row.origin.pcTimeMs != kNoPcTime) AppendUtcMillis(row.origin.pcTimeMs, out);
+void CsvRowWriter::Append(const CsvRow& row, std::string& out) {
+  // The rows of one record share its PC time, and those of one second its
+  // date and time: each is worked out once.
+  const std::int64_t ms = row.origin.pcTimeMs;
+  if (ms != pcTimeMs_) {
+    constexpr std::size_t kMillis = 4;  // "mmmZ" at the end
+    if (ms != kNoPcTime && pcTimeMs_ != kNoPcTime && ms / 1000 == pcTimeMs_ / 1000 && ms >= 0 && pcTimeMs_ >= 0 &&
+        pcTime_.size() > kMillis) {
+      const auto m = static_cast<int>(ms % 1000);
+      char* at = pcTime_.data() + pcTime_.size() - kMillis;
+      at[0] = static_cast<char>('0' + m / 100);
+      at[1] = static_cast<char>('0' + m / 10 % 10);
+      at[2] = static_cast<char>('0' + m % 10);
+    } else {
+      pcTime_.clear();
+      if (ms != kNoPcTime) AppendUtcMillis(ms, pcTime_);
+    }
+    pcTimeMs_ = ms;
+  }
+  out += pcTime_;
   out += ',';
   AppendNumber(row.origin.stamp, out);
   out += ',';

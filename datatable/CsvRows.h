@@ -99,8 +99,15 @@ void AppendUtf8(std::string_view bytes, std::string& out);
 void AppendCsvField(std::string_view text, std::string& out);
 // ISO 8601 in UTC with milliseconds, "2026-12-09T13:40:05.120Z".
 void AppendUtcMillis(std::int64_t ms, std::string& out);
-// The row in CSV form, CR LF included.
-void AppendCsvRow(const CsvRow& row, std::string& out);
+// Rows in CSV form, CR LF included.
+class CsvRowWriter {
+ public:
+  void Append(const CsvRow& row, std::string& out);
+
+ private:
+  std::int64_t pcTimeMs_ = kNoPcTime;
+  std::string pcTime_;
+};
 const char* RowKindName(RowKind kind);
 
 }  // namespace qv

@@ -4,7 +4,9 @@
 
 namespace qv {
 
-LiveCsv::LiveCsv() : file_(WholeRecordFile::Options{.bufferBytes = kBufferBytes, .syncOnFlush = true}) {}
+// Flushed to the system once a second, not synced to the medium: the
+// archive beside it is, and the CSV can be written again from it.
+LiveCsv::LiveCsv() : file_(WholeRecordFile::Options{.bufferBytes = kBufferBytes, .syncOnFlush = false}) {}
 
 bool LiveCsv::Open(const std::string& archivePath, WholeRecordFile::OpenMode mode) {
   Close();
@@ -13,30 +15,33 @@ bool LiveCsv::Open(const std::string& archivePath, WholeRecordFile::OpenMode mod
   if (!file_.Open(path_, mode)) return false;
   rows_.emplace(static_cast<CsvRowSink&>(*this));
   if (file_.Size() > 0) return true;
-  row_ = std::string(kCsvHeader) + "\r\n";
-  return file_.WriteRecord(reinterpret_cast<const std::uint8_t*>(row_.data()), row_.size());
+  rowsText_ = std::string(kCsvHeader) + "\r\n";
+  return WriteRows();
 }
 
 bool LiveCsv::AddRecord(const std::uint8_t* record, std::size_t length, std::int64_t pcTimeMs) {
   if (!IsOpen()) return false;
-  rowLost_ = false;
   rows_->AddRecord(std::span<const std::uint8_t>(record, length), pcTimeMs);
-  return !rowLost_;
+  return WriteRows();
 }
 
-void LiveCsv::Row(const CsvRow& row) {
-  row_.clear();
-  AppendCsvRow(row, row_);
-  if (!file_.WriteRecord(reinterpret_cast<const std::uint8_t*>(row_.data()), row_.size())) rowLost_ = true;
+void LiveCsv::Row(const CsvRow& row) { writer_.Append(row, rowsText_); }
+
+// The rows one record completed go to the file as one piece: whole, or not at all.
+bool LiveCsv::WriteRows() {
+  if (rowsText_.empty()) return true;
+  const bool written =
+      file_.WriteRecord(reinterpret_cast<const std::uint8_t*>(rowsText_.data()), rowsText_.size());
+  rowsText_.clear();
+  return written;
 }
 
 bool LiveCsv::Close() {
   if (!IsOpen()) return true;
-  rowLost_ = false;
   rows_->Finish();
   rows_.reset();
-  const bool closed = file_.Close();
-  return closed && !rowLost_;
+  const bool written = WriteRows();
+  return file_.Close() && written;
 }
 
 }  // namespace qv

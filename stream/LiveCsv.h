@@ -1,7 +1,8 @@
 // The CSV beside an archive being recorded: NAME.csv beside NAME, its rows
 // made as each recorded packet's lines end, stamped with the PC's UTC time at
 // acceptance. Rows wait in memory for the once-a-second flush (or a full
-// buffer), and the file keeps whole rows whatever fails.
+// buffer), and the file keeps whole rows whatever fails: the rows a packet
+// completed are kept or lost together.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +42,15 @@ class LiveCsv : private CsvRowSink {
 
  private:
   void Row(const CsvRow& row) override;
+  // The rows made since the last call, as one piece of the file.
+  bool WriteRows();
 
   WholeRecordFile file_;
   std::optional<CsvRows> rows_;
+  CsvRowWriter writer_;
   std::string archivePath_;
   std::string path_;
-  std::string row_;
-  bool rowLost_ = false;
+  std::string rowsText_;
 };
 
 }  // namespace qv
