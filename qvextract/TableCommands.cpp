@@ -1,12 +1,14 @@
 #include "qvextract/TableCommands.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <random>
 
 #include "common/Format.h"
 #include "datatable/ArchiveTables.h"
+#include "datatable/CsvRows.h"
 #include "upload/extraction/RunCoverage.h"
 #include "upload/extraction/RunFileExtractor.h"
 
@@ -57,13 +59,28 @@ std::optional<Coverage> CoverageOfRunFile(const std::string& run, Prompter& prom
   return coverage;
 }
 
+// Whether a CSV is one the host wrote while recording: its rows carry the PC
+// times, which the archive does not, so a CSV written from the archive would
+// lose them.
+bool HoldsPcTimes(const std::string& csv) {
+  std::ifstream in(csv, std::ios::binary);
+  std::string header, first;
+  return std::getline(in, header) && header == std::string(kCsvHeader) + "\r" && std::getline(in, first) &&
+         !first.empty() && first[0] != ',';
+}
+
 }  // namespace
 
 void WriteCsvFiles(const std::vector<std::string>& archives, const std::string& folder, Prompter& prompter) {
   for (const std::string& archive : archives) {
     const std::string csv =
         folder.empty() ? archive + ".csv" : (fs::path(folder) / fs::path(archive).filename()).string() + ".csv";
-    WriteArchiveCsv(archive, csv, prompter);
+    if (HoldsPcTimes(csv))
+      prompter.ShowNotice(kArchiveFileError,
+                          Format("%s Holds the PC Times of a Recording and Is Kept - Write to Another Folder "
+                                 "with -o", csv.c_str()));
+    else
+      WriteArchiveCsv(archive, csv, prompter);
   }
 }
 

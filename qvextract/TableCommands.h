@@ -10,7 +10,8 @@
 
 namespace qv {
 
-// ARCHIVE.csv for each archive, beside it or in `folder` when not empty.
+// ARCHIVE.csv for each archive, beside it or in `folder` when not empty; a
+// CSV the host wrote while recording (it holds the PC times) is not replaced.
 void WriteCsvFiles(const std::vector<std::string>& archives, const std::string& folder, Prompter& prompter);
 
 // For each file, its name and its coverage table; a run file is extracted

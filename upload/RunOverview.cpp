@@ -42,7 +42,8 @@ void RunOverview::ShowCoverage(const Coverage& coverage) {
     for (const LoggerCoverage& l : coverage.loggers)
       if (l.loggerId == p.loggerId) width = l.binWidth;
     CoverageChart::Series s;
-    s.name = Format("Logger %u Port %d%s", p.loggerId, p.port, p.records == 0 && p.expected ? " (silent)" : "");
+    s.silent = p.records == 0 && p.expected;
+    s.name = Format("Logger %u Port %d%s", p.loggerId, p.port, s.silent ? " (silent)" : "");
     for (std::size_t i = 0; i < p.bytesPerRecord.size(); ++i)
       s.points.emplace_back(static_cast<double>(i * width), p.bytesPerRecord[i]);
     series.push_back(std::move(s));

@@ -21,6 +21,7 @@ class CoverageChart {
   struct Series {
     std::string name;
     std::vector<std::pair<double, double>> points;
+    bool silent = false;  // an instrument that sent nothing: drawn to stand out
   };
   const std::vector<Series>& AllSeries() const { return series_; }
   void SetSeries(std::vector<Series> series);

@@ -34,7 +34,7 @@ struct RunOverviewWindowTest : ::testing::Test {
     form.MemoCoverage.AddLine("Logger Port    Records");
     form.MemoCoverage.AddLine("Logger 2: 40 records, sequence unbroken");
     form.chart.SetSeries({{"Logger 2 Port 1", {{0, 30}, {10, 32}, {20, 31}}},
-                          {"Logger 2 Port 2 (silent)", {{0, 0}, {10, 0}, {20, 0}}}});
+                          {"Logger 2 Port 2 (silent)", {{0, 0}, {10, 0}, {20, 0}}, true}});
   }
 };
 
@@ -61,6 +61,7 @@ TEST_F(RunOverviewWindowTest, ShowsTheTableAndTheChartWithoutTakingTheFocus) {
   const QList<QAbstractSeries*> series = overview->Chart()->series();
   ASSERT_EQ(series.size(), 2);
   EXPECT_EQ(series[1]->name(), "Logger 2 Port 2 (silent)");
+  EXPECT_EQ(qobject_cast<QLineSeries*>(series[1])->pen().color(), QColor(Qt::red)) << "a silent port stands out";
   EXPECT_EQ(qobject_cast<QLineSeries*>(series[0])->count(), 3);
   const auto* y = qobject_cast<QValueAxis*>(overview->Chart()->axes(Qt::Vertical).at(0));
   EXPECT_EQ(y->min(), 0.0);

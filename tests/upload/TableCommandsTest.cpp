@@ -114,5 +114,26 @@ TEST_F(TableCommandsTest, WhatIsNotAnArchiveGetsOneNoticeWithTheByteAndNoCsv) {
   EXPECT_THAT(report.err, HasSubstr("Record at Byte " + std::to_string(lastRecord) + " of " + cut));
 }
 
+// The CSV the host wrote while recording has the PC times, which the archive
+// lacks: writing the archive's CSV over it would lose them.
+TEST_F(TableCommandsTest, TheCsvOfARecordingIsNotReplaced) {
+  const std::string run = RunWithAGapAndASilentPort();
+  ASSERT_EQ(Run(run).status, 0);
+  const std::string archive = dir / "archive.007";
+  const std::string live = "pc_time_utc,stamp,logger_id,sequence,port,kind,text\r\n"
+                           "2027-01-15T17:00:00.010Z,500,3,0,1,text,T=1.5\r\n";
+  std::ofstream(archive + ".csv", std::ios::binary) << live;
+  const Result r = Run("--csv " + archive);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Archive File Error: " + archive + ".csv Holds the PC Times of a Recording and Is Kept - "
+                                                      "Write to Another Folder with -o\n");
+  EXPECT_EQ(ReadText(archive + ".csv"), live);
+  std::filesystem::create_directory(dir / "out");
+  EXPECT_EQ(Run("--csv -o " + (dir / "out") + " " + archive).status, 0);
+  EXPECT_EQ(ReadCheckedCsv(dir / "out/archive.007.csv").size(), 12u);
+  // One written from the archive before is replaced.
+  EXPECT_EQ(Run("--csv -o " + (dir / "out") + " " + archive).status, 0);
+}
+
 }  // namespace
 }  // namespace qv::testing

@@ -61,6 +61,7 @@ TEST_F(RunOverviewTest, AnUploadedRunShowsItsSilentInstrumentAtAGlance) {
     return s.name == "Logger " + std::to_string(id) + " Port 2 (silent)";
   });
   ASSERT_NE(silent, series.end());
+  EXPECT_TRUE(silent->silent);
   ASSERT_FALSE(silent->points.empty());
   EXPECT_TRUE(std::all_of(silent->points.begin(), silent->points.end(), [](const auto& p) { return p.second == 0.0; }));
   const auto busy = std::find_if(series.begin(), series.end(), [&](const auto& s) {

@@ -91,8 +91,12 @@ void RunOverviewWindow::Redraw() {
     line->replace(points);
     chart_->addSeries(line);
     QPen pen = line->pen();
-    pen.setWidth(2);
+    pen.setWidth(s.silent ? 4 : 2);
     pen.setCosmetic(true);
+    if (s.silent) {
+      pen.setColor(Qt::red);
+      pen.setStyle(Qt::DashLine);
+    }
     line->setPen(pen);
     line->attachAxis(x_);
     line->attachAxis(y_);
