@@ -160,8 +160,10 @@ void Recorder::CloseLiveCsv() {
   if (!liveCsv_.Close()) TellCsvFailure("Write to");
 }
 
+// Once a recording, and not after the archive's own failure, which a full
+// disk brings to both: the archive is the one that matters.
 void Recorder::TellCsvFailure(const char* what) {
-  if (csvFailureTold_) return;
+  if (csvFailureTold_ || writeFailureTold_) return;
   csvFailureTold_ = true;  // first: timers go on writing inside the box
   prompter_.ShowNotice("File Error", Format("Unable to %s %s", what, liveCsv_.Path().c_str()));
 }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QValueAxis>
+#include <QWindow>
 
 #include "app/HostProgram.h"
 #include "tests/support/FakeClock.h"
@@ -43,7 +44,6 @@ TEST_F(RunOverviewWindowTest, ShowsTheTableAndTheChartWithoutTakingTheFocus) {
     ADD_FAILURE() << c->Name() << " has no widget";
   ASSERT_NE(overview, nullptr);
   window.show();
-  window.activateWindow();
   QApplication::processEvents();
   EXPECT_FALSE(overview->isVisible());
 
@@ -52,8 +52,11 @@ TEST_F(RunOverviewWindowTest, ShowsTheTableAndTheChartWithoutTakingTheFocus) {
   QApplication::processEvents();
   ASSERT_TRUE(overview->isVisible());
   EXPECT_EQ(overview->windowTitle(), "Run Overview");
+  // What a desktop's window manager is told, so it leaves the focus where it is
+  // (the offscreen platform activates whatever it shows, so that is not asked here).
   EXPECT_TRUE(overview->testAttribute(Qt::WA_ShowWithoutActivating));
-  EXPECT_NE(QApplication::activeWindow(), overview);
+  ASSERT_NE(overview->windowHandle(), nullptr);
+  EXPECT_TRUE(overview->windowHandle()->property("_q_showWithoutActivating").toBool());
   auto* table = qobject_cast<QPlainTextEdit*>(window.Bindings().ObjectOf(form.MemoCoverage));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->toPlainText().toStdString(), "Logger Port    Records\nLogger 2: 40 records, sequence unbroken");
@@ -75,8 +78,9 @@ TEST_F(RunOverviewWindowTest, EscapeAndControlWCloseIt) {
     form.window.Show();
     QApplication::processEvents();
     ASSERT_TRUE(overview->isVisible());
+    // The operator clicks into it first: it opened without the focus.
     overview->activateWindow();
-    overview->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
     press(overview);
     QApplication::processEvents();
     EXPECT_FALSE(form.window.Shown());
