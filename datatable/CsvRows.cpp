@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace qv {
 
@@ -111,16 +110,13 @@ void CsvRows::PortBytes(const RowOrigin& origin, int port, const std::uint8_t* b
       Append(line, origin, port, bytes + i, end - i);
       break;
     }
-    if (line.bytes.empty()) {
-      // A whole line in this record, the usual case: no copy to join it.
-      if (end > i && end - i < kLongestLine)
-        Emit(origin, port, std::string_view(reinterpret_cast<const char*>(bytes) + i, end - i));
-      else if (end > i)
-        Append(line, origin, port, bytes + i, end - i);
-    } else if (end > i) {
+    // A whole line in this record, the usual case, goes out without a copy.
+    if (line.bytes.empty() && end - i < kLongestLine) {
+      if (end > i) Emit(origin, port, std::string_view(reinterpret_cast<const char*>(bytes) + i, end - i));
+    } else {
       Append(line, origin, port, bytes + i, end - i);
+      EndLine(line, port);
     }
-    EndLine(line, port);
     i = end + 1;
     if (bytes[end] == '\r') {
       if (i == count) line.afterCr = true;
@@ -300,14 +296,16 @@ void CsvRowWriter::Append(const CsvRow& row, std::string& out) {
     pcTimeMs_ = ms;
   }
   out += pcTime_;
-  out += ',';
-  AppendNumber(row.origin.stamp, out);
-  out += ',';
-  AppendNumber(static_cast<unsigned>(row.origin.loggerId), out);
-  out += ',';
-  AppendNumber(static_cast<unsigned>(row.origin.sequence), out);
-  out += ',';
-  AppendNumber(row.port, out);
+  // The numbers into place, then one append: a row is made some hundred
+  // times a second and this is most of its cost.
+  char fields[48];
+  std::size_t n = 0;
+  for (const unsigned value : {row.origin.stamp, unsigned{row.origin.loggerId}, unsigned{row.origin.sequence},
+                               static_cast<unsigned>(row.port)}) {
+    fields[n] = ',';
+    n = static_cast<std::size_t>(std::to_chars(fields + n + 1, fields + n + 11, value).ptr - fields);
+  }
+  out.append(fields, n);
   out += ',';
   out += RowKindName(row.kind);
   out += ',';

@@ -16,7 +16,7 @@ namespace qv {
 
 class LiveCsv : private CsvRowSink {
  public:
-  static constexpr std::size_t kBufferBytes = 64 * 1024;
+  static constexpr std::size_t kBufferBytes = 256 * 1024;
 
   LiveCsv();
   ~LiveCsv() override { Close(); }
