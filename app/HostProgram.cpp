@@ -315,6 +315,7 @@ void HostProgram::UpdatePcClock() {
   ClockReading now = clock_.Now();
   lastReading_ = now;
   pcLoggerTime_ = LoggerTimeOf(now);
+  stream_.SetPcTime(now.calendar * 1000 + now.hundredths * 10);
   if (now.calendar == lastClockSecond_) return;
   lastClockSecond_ = now.calendar;
   const LocalTime& t = now.local;

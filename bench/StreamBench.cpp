@@ -1,5 +1,6 @@
-// Packet acceptance with and without archive recording, for typical logger
-// packets handed over as the receive pump does (header converted in place).
+// Packet acceptance with and without archive recording (and the live CSV
+// beside the archive), for typical logger packets handed over as the receive
+// pump does (header converted in place).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,12 +20,15 @@ namespace {
 
 using testing::Bytes;
 
-// A logger unit with a CTD line on port 1, a meter on port 2 and analog values on port 9.
+// A logger unit with a CTD line on port 1, a meter's line on port 2 and
+// analog values on port 9: three CSV rows a packet, two of text, one of hex.
 Bytes TypicalRecord() {
+  const std::string ctd = "  12.5034,  35.1021,   102.337,  1498.25,  7.981,  0.0031\r\n";
+  const std::string meter = "$PX5,0001,23.456,+0.012,-0.034,OK*5C\r\n";
   testing::PortBytes p;
-  p[0] = Bytes(60, 'c');
-  p[1] = Bytes(40, 'm');
-  p[8] = Bytes(12, 'a');
+  p[0] = Bytes(ctd.begin(), ctd.end());
+  p[1] = Bytes(meter.begin(), meter.end());
+  for (int i = 0; i < 12; ++i) p[8].push_back(static_cast<std::uint8_t>(i % 2 ? 0xA0 + i : 0x0F));
   const Bytes packet = testing::MakeDataPacket(1, 0, 123456, p);
   return Bytes(packet.begin() + 2, packet.end() - 2);
 }
@@ -85,9 +89,11 @@ void BM_AcceptDataPacket(benchmark::State& state) {
 BENCHMARK(BM_AcceptDataPacket);
 
 // The same plus one archive write per packet; with a flush every `range(0)`
-// packets (40: the once-a-second flush at the host's top packet rate), or never (0).
+// packets (40: the once-a-second flush at the host's top packet rate), or
+// never (0); with the live CSV beside the archive when `range(1)` is 1.
 void BM_AcceptAndRecordArchive(benchmark::State& state) {
   StreamRig rig;
+  rig.stream.Recording().KeepLiveCsv(state.range(1) != 0);
   rig.StartRecording();
   const auto flushEvery = state.range(0);
   std::int64_t n = 0;
@@ -103,10 +109,17 @@ void BM_AcceptAndRecordArchive(benchmark::State& state) {
     }
   }
   if (rig.stream.Recording().BytesWritten() == 0 && n > 0) state.SkipWithError("nothing recorded");
+  if (state.range(1) != 0 && !rig.stream.Recording().ArchiveCsv().IsOpen()) state.SkipWithError("no live CSV");
   Report(state, rig.pristine.size());
 }
 // Wall time: the write and the flush wait for the system, not the processor.
-BENCHMARK(BM_AcceptAndRecordArchive)->Arg(0)->Arg(40)->UseRealTime();
+BENCHMARK(BM_AcceptAndRecordArchive)
+    ->ArgNames({"flush_every", "csv"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({40, 0})
+    ->Args({40, 1})
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace qv

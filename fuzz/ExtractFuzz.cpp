@@ -19,7 +19,7 @@
 #include "protocol/DataPacket.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "upload/extraction/ArchiveCsv.h"
+#include "datatable/ArchiveTables.h"
 #include "upload/extraction/RunFileExtractor.h"
 
 namespace {

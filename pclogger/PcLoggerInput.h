@@ -21,9 +21,6 @@ namespace qv {
 
 class SerialPortService;
 
-// The logger ID of every PC Logger packet ("PC Logger ID = 1").
-inline constexpr std::uint8_t PcLoggerId = 1;
-
 class PcLoggerInput {
  public:
   struct Wiring {

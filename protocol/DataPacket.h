@@ -19,6 +19,9 @@ inline constexpr int kDataHeaderSize = 2 + kArchiveHeaderSize;  // the same behi
 inline constexpr int kTrailerSize = 4;
 inline constexpr int kDataPorts = 9;           // logger ports 1..9, 9 the analog port
 inline constexpr std::uint8_t kTrailerByte = 0x23;  // '#'
+// The logger ID of every PC Logger packet ("PC Logger ID = 1"); its port 9
+// carries the PC time or an annotation.
+inline constexpr std::uint8_t PcLoggerId = 1;
 
 struct DataPacketHeader {
   std::uint8_t marker1 = 1;

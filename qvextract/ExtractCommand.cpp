@@ -7,7 +7,7 @@
 
 #include "common/Prompter.h"
 #include "common/Version.h"
-#include "upload/extraction/ArchiveCsv.h"
+#include "qvextract/TableCommands.h"
 #include "upload/extraction/RunFileExtractor.h"
 
 namespace qv {
@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: qvextract [--raw] [--pad] [--debug-log] [-o DIR] RUNFILE...\n"
     "       qvextract --csv [-o DIR] ARCHIVE...\n"
+    "       qvextract --report FILE...\n"
     "\n"
     "Extracts each run file uploaded from a logger (named name.NNN, NNN the run\n"
     "number) as the host's \"Parse Run Files\" does: archive.NNN, Battery.NNN and\n"
@@ -28,8 +29,11 @@ constexpr const char* kUsage =
     "  --debug-log  \"Write Debug File\": a line per record in log.dat\n"
     "  -o DIR       write into the folder DIR instead\n"
     "  --csv        write ARCHIVE.csv from each archive file: a row per line of\n"
-    "               port text (time,logger_id,sequence,port,text); bytes that are\n"
-    "               not text go in one row as hexadecimal\n"
+    "               port text, per note and per record's bytes that are not text\n"
+    "               (pc_time_utc,stamp,logger_id,sequence,port,kind,text); a file\n"
+    "               that is not whole archive records gets none\n"
+    "  --report     print the coverage of each archive or run file: per logger ID\n"
+    "               and port the records, bytes, lines, stamps and sequence gaps\n"
     "  --help       show this text\n"
     "  --version    show the program's version\n"
     "\n"
@@ -41,6 +45,7 @@ struct Command {
   bool pad = false;
   bool debugLog = false;
   bool csv = false;
+  bool report = false;
   bool help = false;
   bool version = false;
   std::string folder;
@@ -69,6 +74,8 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream&
       c.debugLog = true;
     } else if (a == "--csv") {
       c.csv = true;
+    } else if (a == "--report") {
+      c.report = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
     } else if (a == "--version") {
@@ -83,7 +90,10 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream&
   if (c.help || c.version) return c;
   if (c.csv && (c.raw || c.pad || c.debugLog))
     return usage("--csv takes no --raw, --pad or --debug-log");
-  if (c.files.empty()) return usage(c.csv ? "no archive file given" : "no run file given");
+  if (c.report && (c.csv || c.raw || c.pad || c.debugLog || !c.folder.empty()))
+    return usage("--report takes no other option");
+  if (c.files.empty())
+    return usage(c.csv ? "no archive file given" : c.report ? "no file given" : "no run file given");
   std::error_code ec;
   if (!c.folder.empty() && !std::filesystem::is_directory(c.folder, ec))
     return usage("'" + c.folder + "' is not a folder");
@@ -127,13 +137,9 @@ int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
   ErrorStreamPrompter prompter(err);
   if (c->csv) {
-    for (const std::string& archive : c->files) {
-      const std::filesystem::path name = std::filesystem::path(archive).filename();
-      const std::string csv =
-          c->folder.empty() ? archive + ".csv"
-                            : (std::filesystem::path(c->folder) / name).string() + ".csv";
-      WriteArchiveCsv(archive, csv, prompter);
-    }
+    WriteCsvFiles(c->files, c->folder, prompter);
+  } else if (c->report) {
+    PrintCoverageReports(c->files, out, prompter);
   } else {
     auto extractor = std::make_unique<RunFileExtractor>(prompter);
     extractor->SetAddPad(c->pad);

@@ -1,6 +1,7 @@
-// qvextract: run-file extraction and the archive's CSV form on the command
-// line, for scripts and for files uploaded earlier. Each notice the host
-// would show in a box is a line "CAPTION: TEXT" on the error stream.
+// qvextract: run-file extraction, the archive's CSV form and the coverage
+// report on the command line, for scripts and for files uploaded earlier.
+// Each notice the host would show in a box is a line "CAPTION: TEXT" on the
+// error stream.
 #pragma once
 
 #include <iosfwd>

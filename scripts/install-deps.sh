@@ -11,5 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev \
   xvfb xauth \
-  xdotool imagemagick socat \
+  xdotool imagemagick socat python3 \
   dpkg-dev file man-db desktop-file-utils appstream

@@ -156,6 +156,7 @@ void SamplingRecorder::Second(std::uint32_t t, std::int64_t ms) {
   for (int p = 1; p <= 8; ++p) {
     ports_[p - 1].clear();
     meters_[p].Produce(ms, t, ports_[p - 1]);
+    if (p == plan_.silentPort) ports_[p - 1].clear();
     fileSizes_[p] += static_cast<std::int32_t>(ports_[p - 1].size());
   }
   // One scan of the analog ports in use, millivolts, most significant byte first.

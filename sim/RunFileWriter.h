@@ -71,6 +71,7 @@ struct RunPlan {
   std::uint64_t seed = 1;
   // Binary meters send this many frames a second (the analog rate otherwise).
   int scansPerSecond = 0;
+  int silentPort = 0;  // a serial port whose instrument sends nothing; 0 none
 };
 
 // Records a run as the logger does, one sample at a time: the delay, flush

@@ -53,7 +53,8 @@ SetupBytes SetupOfRun(int model, int index, RunStyle style, SimRandom& rng) {
 }  // namespace
 
 std::vector<GeneratedRun> GeneratePreloadedRuns(int model, std::uint64_t seed, int count,
-                                                std::uint32_t endTime, std::int16_t serialNumber) {
+                                                std::uint32_t endTime, std::int16_t serialNumber,
+                                                int silentPort) {
   SimRandom rng(seed);
   std::vector<GeneratedRun> runs;
   std::int32_t free = 64 * 1024 * 1024;
@@ -71,6 +72,7 @@ std::vector<GeneratedRun> GeneratePreloadedRuns(int model, std::uint64_t seed, i
     plan.freeBefore = free;
     plan.powerSetting = kPowers[rng.Below(4)];
     plan.seed = rng.Next();
+    plan.silentPort = silentPort;
     SamplingRecorder recorder(plan);
     for (int n = 0; n < (SetupRecord(plan.setup).Mode() == 1 ? plan.samples : 1); ++n) {
       // The logger's note between samples: no time stamp, so extraction passes it by.
@@ -89,7 +91,8 @@ std::vector<GeneratedRun> GeneratePreloadedRuns(int model, std::uint64_t seed, i
 }
 
 std::vector<std::uint8_t> GenerateLargeRun(int model, RunStyle style, std::size_t bytes,
-                                           std::uint64_t seed, std::int16_t serialNumber) {
+                                           std::uint64_t seed, std::int16_t serialNumber,
+                                           int silentPort) {
   SimRandom rng(seed);
   RunPlan plan;
   plan.model = model;
@@ -109,6 +112,7 @@ std::vector<std::uint8_t> GenerateLargeRun(int model, RunStyle style, std::size_
   plan.startTime = 1'700'000'000u;
   plan.seed = rng.Next();
   plan.freeBefore = plan.totalMemory;
+  plan.silentPort = silentPort;
   SamplingRecorder recorder(plan);
   while (recorder.Size() < bytes) recorder.Sample();
   return recorder.End();

@@ -140,6 +140,11 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
         if (ParseLong(value, 0, 511, n)) o.runs = static_cast<int>(n);
         else bad("0 to 511 runs");
       }
+    } else if (name == "--silent-port") {
+      if (take()) {
+        if (ParseLong(value, 1, 8, n)) o.silentPort = static_cast<int>(n);
+        else bad("a serial port 1 to 8");
+      }
     } else if (name == "--large-run") {
       if (take()) {
         if (ParseLong(value, 1, 60 * 1024, n)) o.largeRunBytes = static_cast<std::size_t>(n) * 1024;
@@ -270,6 +275,8 @@ std::string SimUsage() {
       "                             together using every kind of run-file record\n"
       "  --large-run KB             and one more run of at least KB kilobytes, every\n"
       "                             port busy (it grows in ten-minute samples)\n"
+      "  --silent-port N            in those runs the instrument of serial port N\n"
+      "                             (1..8) sends nothing\n"
       "  --upload-corrupt R         spoil an upload block's checksum, probability R\n"
       "  --upload-lose-ack R        miss the host's acknowledge of a block (the block\n"
       "                             comes twice), probability R\n"

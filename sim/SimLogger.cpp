@@ -625,7 +625,8 @@ void SimLogger::Preload() {
   if (options_.runs > 0) {
     const auto endTime = static_cast<std::uint32_t>(LoggerTime());
     for (GeneratedRun& run : GeneratePreloadedRuns(model_, options_.seed, options_.runs, endTime,
-                                                   factory_.Hardware().hwSerialNumber)) {
+                                                   factory_.Hardware().hwSerialNumber,
+                                                   options_.silentPort)) {
       last = run.runNumber;
       flash_.KeepRun(run.runNumber, std::move(run.bytes));
     }
@@ -633,7 +634,8 @@ void SimLogger::Preload() {
   if (options_.largeRunBytes > 0) {
     ++last;
     flash_.KeepRun(last, GenerateLargeRun(model_, StyleOfModel(model_), options_.largeRunBytes,
-                                          options_.seed, factory_.Hardware().hwSerialNumber));
+                                          options_.seed, factory_.Hardware().hwSerialNumber,
+                                          options_.silentPort));
   }
   if (last > 0) runNumber_ = last;
 }

@@ -47,6 +47,7 @@ struct SimOptions {
   // and then one more of at least `largeRunBytes` bytes unless that is 0.
   int runs = 0;
   std::size_t largeRunBytes = 0;
+  int silentPort = 0;  // a serial port whose instrument sends nothing in those runs; 0 none
 
   // Faults of run-file uploads.
   double uploadCorruptRate = 0.0;      // per block: sent with a wrong byte sum

@@ -90,6 +90,8 @@ class DataStream {
   void FastTickEnd() { display_.FastTickEnd(); }
   // Fast tick, PC clock step: the local time names the hourly and daily files.
   void SetHostClock(const LocalTime& t) { recorder_.SetHostClock(t); }
+  // Fast tick, PC clock step: the PC's UTC time, milliseconds since 1970.
+  void SetPcTime(std::int64_t utcMs) { recorder_.SetPcTime(utcMs); }
 
   // One-second tick, recording step: status text and tab caption, rollover,
   // file size, flush. Then the unit lines and the total for "Mod Errors:  %1lu".

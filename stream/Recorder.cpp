@@ -25,6 +25,7 @@ std::optional<std::string> Recorder::AskArchivePath(const char* title) {
 void Recorder::Started(qv::RecordingMode mode) {
   recordingMode_ = mode;
   writeFailureTold_ = false;
+  csvFailureTold_ = false;
   EnableRecordButtons(false);
 }
 
@@ -44,6 +45,7 @@ void Recorder::BTRecordArchiveClick() {
   recordFileOpen_ = true;
   bytesWritten_ = 0;
   Started(RecordingMode::Archive);
+  OpenLiveCsv(RecordFile::OpenMode::Truncate);
 }
 
 void Recorder::BTRecord1HourClick() {
@@ -79,6 +81,8 @@ bool Recorder::OpenCurrentArchive() {
     return false;
   }
   bytesWritten_ = recordFile_.Size();
+  // A new hour's or day's file: the old CSV is finished, the new one begun.
+  if (liveCsv_.ArchivePath() != recordPath_ || !liveCsv_.IsOpen()) OpenLiveCsv(RecordFile::OpenMode::Append);
   return true;
 }
 
@@ -130,6 +134,7 @@ void Recorder::BTStopRecordClick() {
     // A file the rollover check already closed is not closed twice.
     if (recordFile_.IsOpen()) CloseRecordFile();
     recordFileOpen_ = false;
+    CloseLiveCsv();
   }
   EnableRecordButtons(true);
 }
@@ -146,6 +151,23 @@ void Recorder::TellWriteFailure() {
   prompter_.ShowNotice("File Error", Format("Unable to Write to %s", recordPath_.c_str()));
 }
 
+void Recorder::OpenLiveCsv(RecordFile::OpenMode mode) {
+  CloseLiveCsv();
+  if (keepLiveCsv_ && !liveCsv_.Open(recordPath_, mode)) TellCsvFailure("Create");
+}
+
+void Recorder::CloseLiveCsv() {
+  if (!liveCsv_.Close()) TellCsvFailure("Write to");
+}
+
+// Once a recording, and not after the archive's own failure, which a full
+// disk brings to both: the archive is the one that matters.
+void Recorder::TellCsvFailure(const char* what) {
+  if (csvFailureTold_ || writeFailureTold_) return;
+  csvFailureTold_ = true;  // first: timers go on writing inside the box
+  prompter_.ShowNotice("File Error", Format("Unable to %s %s", what, liveCsv_.Path().c_str()));
+}
+
 RecordOutcome Recorder::WriteArchiveRecord(const std::uint8_t* record, int recordLength) {
   switch (recordingMode_) {
     case RecordingMode::Archive:
@@ -160,6 +182,9 @@ RecordOutcome Recorder::WriteArchiveRecord(const std::uint8_t* record, int recor
   if (!recordFileOpen_ || recordLength <= 0) return RecordOutcome::WriteFailed;
   if (recordFile_.WriteRecord(record, static_cast<std::size_t>(recordLength))) {
     bytesWritten_ += recordLength;
+    // Only what the archive holds: the two give the same rows.
+    if (liveCsv_.IsOpen() && !liveCsv_.AddRecord(record, static_cast<std::size_t>(recordLength), pcTimeMs_))
+      TellCsvFailure("Write to");
     return RecordOutcome::Recorded;
   }
   TellWriteFailure();

@@ -10,6 +10,7 @@
 #include "common/Prompter.h"
 #include "protocol/RecordingMode.h"
 #include "stream/ArchiveNames.h"
+#include "stream/LiveCsv.h"
 #include "common/RecordFile.h"
 #include "stream/StreamForms.h"
 
@@ -33,6 +34,12 @@ class Recorder {
 
   // The PC clock step hands over the local time; the archive names follow it.
   void SetHostClock(const LocalTime& t) { clock_ = HostClockFields::From(t); }
+  // The PC's UTC time in milliseconds, read at each fast tick: the live
+  // CSV's stamp of the packets accepted in it.
+  void SetPcTime(std::int64_t utcMs) { pcTimeMs_ = utcMs; }
+  // The CSV beside each archive (on unless switched off, to measure its cost).
+  void KeepLiveCsv(bool on) { keepLiveCsv_ = on; }
+  const LiveCsv& ArchiveCsv() const { return liveCsv_; }
 
   // One archive record, in modes 2 to 4; other modes write nothing.
   RecordOutcome WriteArchiveRecord(const std::uint8_t* record, int recordLength);
@@ -79,6 +86,11 @@ class Recorder {
   bool OpenCurrentArchive();
   void CloseRecordFile();
   void TellWriteFailure();
+  // The live CSV follows the archive now named by recordPath_; its
+  // failures are told once a recording.
+  void OpenLiveCsv(RecordFile::OpenMode mode);
+  void CloseLiveCsv();
+  void TellCsvFailure(const char* what);
   // Every start: the mode, a fresh failure notice, the start buttons off.
   void Started(qv::RecordingMode mode);
   std::string StatusText() const;
@@ -101,6 +113,10 @@ class Recorder {
   double replaySeconds_ = 0;
 
   bool writeFailureTold_ = false;  // one notice per recording
+  LiveCsv liveCsv_;
+  bool keepLiveCsv_ = true;
+  bool csvFailureTold_ = false;
+  std::int64_t pcTimeMs_ = 0;
   // While an uncheck question is open the box still counts as checked, so
   // answering No loses nothing.
   bool askingLogger_ = false;

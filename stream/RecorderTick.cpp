@@ -37,6 +37,7 @@ void Recorder::RecordingStatusTick() {
   if (recordFileOpen_ && recordingMode_ >= RecordingMode::RawInput &&
       recordingMode_ <= RecordingMode::OneDay && !recordFile_.Flush())
     TellWriteFailure();
+  if (liveCsv_.IsOpen() && !liveCsv_.Flush()) TellCsvFailure("Write to");
 }
 
 void Recorder::RecordFlagsTick(bool loggerPortOpen, bool anyPcPortOpen) {

@@ -9,6 +9,7 @@
 #include "ui/InputWatcher.h"
 #include "ui/LeftColumn.h"
 #include "ui/dialogs/Dialogs.h"
+#include "ui/overview/RunOverviewWindow.h"
 #include "ui/pages/Pages.h"
 #include "ui/plot/PlotWindow.h"
 #include "ui/widgets/FormDialog.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(HostProgram& host) : host_(host) {
     dialogs_.emplace_back(form->Name(), BuildDialog(ctx, *form));
   }
   for (int k = 0; k < kPlots; ++k) plotWindows_.push_back(new PlotWindow(ctx, host.Plots().Window(k), k));
+  runOverview_ = new RunOverviewWindow(ctx, host.Extraction().Overview().form);
 
   // Its size and state come from the model, which the host configuration restores.
   binder_.BindMainWindow(m.window, *this);

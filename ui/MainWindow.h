@@ -20,6 +20,7 @@ namespace qv::ui {
 class PageControlWidget;
 class PlotWindow;
 class TabRows;
+class RunOverviewWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -37,6 +38,8 @@ class MainWindow : public QMainWindow {
   QWidget* Dialog(const std::string& formName) const;
   // The eight plot windows, made at start and shown when their plot opens.
   const std::vector<PlotWindow*>& PlotWindows() const { return plotWindows_; }
+  // Shown after each extraction.
+  RunOverviewWindow* RunOverview() const { return runOverview_; }
 
  signals:
   // The operator closed the window by other means than the exit command.
@@ -53,6 +56,7 @@ class MainWindow : public QMainWindow {
   PageControlWidget* pageControl_ = nullptr;
   std::vector<std::pair<std::string, QWidget*>> dialogs_;
   std::vector<PlotWindow*> plotWindows_;
+  RunOverviewWindow* runOverview_ = nullptr;
 };
 
 }  // namespace qv::ui

@@ -22,6 +22,8 @@ bool Readable(const std::string& path) {
 }  // namespace
 
 RunExtraction::RunExtraction(Wiring w) : w_(w), extractor_(w.prompter) {
+  extractor_.SetExtractedListener(
+      [this](const RunFileExtractor::Extracted& run) { overview_.ShowExtractedRun(run); });
   w_.tab.BTExtract.OnClick = [this](forms::Control&) { BTExtractClick(); };
   w_.tab.ExtractFilesRG.OnClick = [this](forms::Control&) { ExtractFilesRGClick(); };
   w_.toggleDebug.OnClick = [this](forms::Control&) { ToggleDebugClick(); };

@@ -8,6 +8,7 @@
 
 #include "common/Prompter.h"
 #include "forms/Controls.h"
+#include "upload/RunOverview.h"
 #include "upload/UploadForms.h"
 #include "upload/extraction/RunFileExtractor.h"
 
@@ -34,10 +35,13 @@ class RunExtraction {
     extractor_.ExtractRunFile(path, extractChoice);
   }
   int CurrentRun() const { return extractor_.CurrentRun(); }
+  // The window that shows each extracted run's coverage.
+  RunOverview& Overview() { return overview_; }
 
  private:
   Wiring w_;
   RunFileExtractor extractor_;
+  RunOverview overview_;
 };
 
 }  // namespace qv

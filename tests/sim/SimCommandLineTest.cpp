@@ -65,17 +65,18 @@ TEST(SimCommandLineTest, OptionsSetTheSimulator) {
 
   // The flash and the faults of uploads.
   const SimCommandLine u = ParseSimCommandLine(
-      {"--runs", "3", "--large-run", "1024", "--upload-corrupt", "0.1", "--upload-lose-ack=0.2",
+      {"--runs", "3", "--large-run", "1024", "--silent-port", "5", "--upload-corrupt", "0.1", "--upload-lose-ack=0.2",
        "--upload-ignore", "0.5", "--upload-stall", "7", "--dir-size-error", "-100"});
   ASSERT_TRUE(u.error.empty()) << u.error;
   EXPECT_EQ(u.options.runs, 3);
   EXPECT_EQ(u.options.largeRunBytes, 1024u * 1024u);
+  EXPECT_EQ(u.options.silentPort, 5);
   EXPECT_DOUBLE_EQ(u.options.uploadCorruptRate, 0.1);
   EXPECT_DOUBLE_EQ(u.options.uploadAckLossRate, 0.2);
   EXPECT_DOUBLE_EQ(u.options.uploadIgnoreRate, 0.5);
   EXPECT_EQ(u.options.uploadStallMs, 7000);
   EXPECT_EQ(u.options.directorySizeError, -100);
-  for (const char* option : {"--runs", "--large-run", "--upload-corrupt", "--upload-lose-ack",
+  for (const char* option : {"--runs", "--large-run", "--silent-port", "--upload-corrupt", "--upload-lose-ack",
                              "--upload-ignore", "--upload-stall", "--dir-size-error"})
     EXPECT_NE(SimUsage().find(option), std::string::npos) << option;
   EXPECT_TRUE(ParseSimCommandLine({"--help"}).help);
@@ -117,6 +118,7 @@ TEST(SimCommandLineTest, RefusesWhatItCannotTake) {
       {{"--packet-corrupt", "x"}, "--packet-corrupt"},
       {{"--runs", "512"}, "--runs"},
       {{"--large-run", "0"}, "--large-run"},
+      {{"--silent-port", "9"}, "--silent-port"},
       {{"--upload-lose-ack", "1.1"}, "--upload-lose-ack"},
       {{"--upload-stall", "-1"}, "--upload-stall"},
       {{"--dir-size-error", "x"}, "--dir-size-error"},

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include "upload/extraction/ArchiveCsv.h"
+#include "datatable/ArchiveTables.h"
 #include "upload/extraction/RunSummaryText.h"
 
 namespace qv::testing {

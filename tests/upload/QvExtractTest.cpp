@@ -83,7 +83,7 @@ TEST_F(QvExtractTest, CsvRowsForEachArchive) {
   const Result r = Run("--csv " + (dir / "archive.004"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(ReadText(dir / "archive.004.csv"),
-            "time,logger_id,sequence,port,text\r\n2024-06-15T12:00:00,2,0,1,T=1\r\n");
+            "pc_time_utc,stamp,logger_id,sequence,port,kind,text\r\n,1718452800,2,0,1,text,T=1\r\n");
   const Result missing = Run("--csv " + (dir / "archive.404"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "Archive File Error: Unable to open " + (dir / "archive.404") + "\n");

@@ -1,6 +1,7 @@
 // Real-time data against the simulated logger in virtual time: every packet
 // it sends reaches the archive in order, also from a chain of four loggers
 // at the full line rate.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -73,8 +74,13 @@ TEST_P(FullDiskBoxTest, AFileErrorBoxLeftOpenLosesNoPacketAndRecordingGoesOnWhen
   EXPECT_EQ(host.SkippedTicks(), 0);
   EXPECT_EQ(Logger().dataPacketsOverrun, 0u) << "the host read the line all along";
   EXPECT_EQ(host.Stream().ModErrorsTotal(), 0u) << "no packet missing";
-  ASSERT_EQ(prompter.Notices().size(), 1u) << "told once";
-  EXPECT_EQ(prompter.Notices()[0].caption, "File Error");
+  // Told once for the archive; its CSV, which the disk filled first, at most once before.
+  std::vector<std::string> told;
+  for (const auto& box : prompter.Notices()) told.push_back(box.caption + " | " + box.text);
+  EXPECT_EQ(std::count(told.begin(), told.end(), "File Error | Unable to Write to " + archive), 1)
+      << ::testing::PrintToString(told);
+  EXPECT_LE(std::count(told.begin(), told.end(), "File Error | Unable to Write to " + archive + ".csv"), 1);
+  EXPECT_LE(told.size(), 2u);
 
   // Whole records only, and every packet sent after the space came back.
   const testing::ArchiveContents a = testing::ReadArchive(archive);

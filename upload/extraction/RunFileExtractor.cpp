@@ -108,6 +108,7 @@ void RunFileExtractor::Extract(const Request& request) {
     if (!log_.Close()) outputs.WriteFailed(old);
   }
   raw_ = extractChoice == kExtractArchiveAndRaw;
+  rawLeftOut_ = false;
   notSaved_ = {};
   mux_.StartFile();
   ReadRecords(in, folder);
@@ -115,8 +116,12 @@ void RunFileExtractor::Extract(const Request& request) {
   if (in.ReadFailed())
     prompter_.ShowNotice(kExtractionError, Format("Unable to read %s after Byte %lld - Extraction Stopped",
                                                   path.c_str(), in.Position()));
+  const bool archive = outputs.IsOpen(kArchive);
   FinishFile(path);
   outputs_ = nullptr;
+  if (extracted_)
+    extracted_({path, archive ? (std::filesystem::path(folder) / OutputName(kArchive)).string() : std::string(),
+                rawLeftOut_});
 }
 
 void RunFileExtractor::ReadRecords(InputFile& in, const std::string& folder) {
@@ -156,8 +161,9 @@ void RunFileExtractor::HandleRecord(int type, std::span<std::uint8_t> data, long
     const auto slot = static_cast<ExtractedFile>(raw);
     if (raw_) s.Open(slot);
     if (s.IsOpen(slot)) s.Write(slot, data.data(), data.size());
-    if (const int channel = RawRecordChannel(type); channel && s.IsOpen(kArchive) && s.IsOpen(slot))
-      header_.Raw(channel, data);
+    const int channel = RawRecordChannel(type);
+    if (channel && s.IsOpen(kArchive) && s.IsOpen(slot)) header_.Raw(channel, data);
+    if (channel && !raw_) rawLeftOut_ = true;
     return;
   }
   if (IsMuxRecord(type)) {

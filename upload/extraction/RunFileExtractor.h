@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -54,6 +55,19 @@ class RunFileExtractor : private BuiltPacketSink {
   // The name an output gets for the current run, e.g. "Port3.007".
   std::string OutputName(ExtractedFile slot) const { return ExtractedFileName(slot, currentRun_); }
 
+  // One run file extracted: its path, the archive written from it (empty
+  // when it held no archive data), and whether instruments' raw records were
+  // left out because raw files were not chosen.
+  struct Extracted {
+    std::string runPath;
+    std::string archivePath;
+    bool rawLeftOut = false;
+  };
+  // Told after each extraction that read its run file.
+  void SetExtractedListener(std::function<void(const Extracted&)> listener) {
+    extracted_ = std::move(listener);
+  }
+
  private:
   // Records of one extraction that were not saved: the first of each kind
   // of damage is told when met, the rest counted and told at the end.
@@ -91,8 +105,10 @@ class RunFileExtractor : private BuiltPacketSink {
   ExtractionOutputs* outputs_ = nullptr;  // of the extraction in progress
   NotSaved notSaved_;
   bool raw_ = false;  // "QV Archive Plus Raw Files" for the extraction in progress
+  bool rawLeftOut_ = false;  // an instrument's raw record met without raw files
   bool busy_ = false;
   std::vector<Request> waiting_;
+  std::function<void(const Extracted&)> extracted_;
 };
 
 }  // namespace qv
